@@ -1,0 +1,131 @@
+// Costs of the core and of one --batch line, beside what a plain C loop
+// doing the same parsing, arithmetic and formatting costs.
+//
+//   build/bench/compute_bench
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "batch.h"
+#include "dishaim/calculation.h"
+#include "dishaim/compute.h"
+
+namespace {
+
+using dishaim::LookAngleInput;
+
+const LookAngleInput kTaipei{100.5, false, 121.5, false, 25, true};
+
+void BM_ComputeLookAngles(benchmark::State& state) {
+  LookAngleInput in = kTaipei;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(in);
+    benchmark::DoNotOptimize(dishaim::ComputeLookAngles(in));
+  }
+}
+BENCHMARK(BM_ComputeLookAngles);
+
+// The seven libm calls ComputeLookAngles makes, alone, on the arguments
+// they get for the Taipei example: the floor of its cost.
+void BM_SevenLibmCalls(benchmark::State& state) {
+  double lat = 25 / 180.0 * dishaim::kPi;
+  double d = -21 / 180.0 * dishaim::kPi;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(lat);
+    benchmark::DoNotOptimize(d);
+    const double cos_lat = std::cos(lat);
+    const double cos_d = std::cos(d);
+    const double s = std::sqrt(1 - cos_lat * cos_lat * cos_d * cos_d);
+    const double elevation = std::atan((cos_lat * cos_d - 0.151) / s);
+    const double q = std::tan(d) / std::sin(lat);
+    const double a0 = std::atan(q);
+    benchmark::DoNotOptimize(elevation);
+    benchmark::DoNotOptimize(a0);
+  }
+}
+BENCHMARK(BM_SevenLibmCalls);
+
+void BM_ParseLeadingNumber(benchmark::State& state) {
+  const std::string text = state.range(0) == 0 ? "121.5" : "１２１．５ 度";
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(dishaim::ParseLeadingNumber(text));
+  }
+}
+BENCHMARK(BM_ParseLeadingNumber)->Arg(0)->Arg(1);
+
+void BM_FormatFixed4(benchmark::State& state) {
+  float azimuth = 222.24888610839844f;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(azimuth);
+    benchmark::DoNotOptimize(dishaim::FormatFixed4(azimuth));
+  }
+}
+BENCHMARK(BM_FormatFixed4);
+
+// Lines like a script would send: a sweep of satellites and sites.
+std::string BatchInput(int lines) {
+  std::string input;
+  char line[96];
+  for (int i = 0; i < lines; ++i) {
+    const int n = std::snprintf(line, sizeof line, "%.1f\t%c\t%.2f\tE\t%.1f\t%c\n",
+                                (i % 1800) / 10.0, i % 2 ? 'W' : 'E',
+                                (i % 3600) / 20.0, (i % 700) / 10.0, i % 3 ? 'N' : 'S');
+    input.append(line, static_cast<std::size_t>(n));
+  }
+  return input;
+}
+
+void BM_BatchPerLine(benchmark::State& state) {
+  const std::string input = BatchInput(4096);
+  std::string out;
+  out.reserve(input.size() * 2);
+  for (auto _ : state) {
+    out.clear();
+    dishaim::cli::BatchProcessor batch(out);
+    batch.Feed(input);
+    batch.Finish();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 4096);
+}
+BENCHMARK(BM_BatchPerLine);
+
+// The baseline: the same lines through strtod, the same arithmetic and
+// snprintf, as a plain C program would do it (without the care for
+// full-width digits, blanks, UTF-8 checks or exact rounding).
+void BM_PlainCLoopPerLine(benchmark::State& state) {
+  const std::string input = BatchInput(4096);
+  std::string out;
+  out.reserve(input.size() * 2);
+  for (auto _ : state) {
+    out.clear();
+    const char* p = input.c_str();
+    while (*p) {
+      char* end = nullptr;
+      const double sat = std::strtod(p, &end);
+      const bool sat_west = end[1] == 'W';
+      const double lon = std::strtod(end + 3, &end);
+      const bool site_west = end[1] == 'W';
+      const double lat = std::strtod(end + 3, &end);
+      const bool north = end[1] == 'N';
+      p = end + 3;
+      const dishaim::LookAngleResult r =
+          dishaim::ComputeLookAngles({sat, sat_west, lon, site_west, lat, north});
+      char line[96];
+      const int n = r.in_coverage
+                        ? std::snprintf(line, sizeof line, "%.4f\t%.4f\tok\n",
+                                        static_cast<double>(r.azimuth), r.elevation)
+                        : std::snprintf(line, sizeof line, "\t\tbeyond\n");
+      out.append(line, static_cast<std::size_t>(n));
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 4096);
+}
+BENCHMARK(BM_PlainCLoopPerLine);
+
+}  // namespace

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what dishaim needs to build, run and test, from Debian 12's
+# packages. The one list of system dependencies; safe to run again.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  # tests, benchmarks, sanitizers and fuzzing
+  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+  # the window's Traditional Chinese faces (for 新細明體 and 標楷體)
+  fonts-arphic-uming fonts-arphic-ukai
+  # a display for running the window on a machine without one
+  xvfb xauth
+  # packaging checks
+  desktop-file-utils appstream dpkg-dev file
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "These packages are missing; run this script as root to install them: ${missing[*]}" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
