@@ -9,4 +9,4 @@ scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)"
 
-exec build/cli/dishaim-cli --help
+exec build/app/dishaim

@@ -1,0 +1,434 @@
+// The main window as a person uses it, on Qt's offscreen platform.
+#include <QApplication>
+#include <QGroupBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "framebox.h"
+#include "layout.h"
+#include "mainform.h"
+#include "picturebutton.h"
+#include "window_watch.h"
+
+using dishaim::ui::MainForm;
+
+namespace {
+
+const QString kLoaded = QStringLiteral("請輸入衛星&天線位置");
+const QString kCleared = QStringLiteral("請輸入衛星位置！");
+const QString kRefused = QStringLiteral("資料不完整或錯誤!");
+const QString kBeyond = QStringLiteral("超出衛星含蓋範圍!");
+const QString kComputed = QStringLiteral("計算完成！！");
+const QString kNoAzimuth = QStringLiteral("超出範圍");
+const QString kNoElevation = QStringLiteral("────");
+
+}  // namespace
+
+class MainFormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { dishaim::ui::InstallFontSubstitutes(); }
+  void init();
+  void cleanup() { form_.reset(); }
+
+  void startState();
+  void startOptions();
+  void resultBoxes();
+  void calculate_data();
+  void calculate();
+  void refusedLeavesResultsAlone();
+  void typingClearsResultsButOptionsDoNot_data();
+  void typingClearsResultsButOptionsDoNot();
+  void optionGroupsAreIndependent();
+  void clear();
+  void geometryFollowsTheTable();
+  void fontsFollowTheTable();
+  void drawingOrder();
+  void focusOrder();
+  void focusEntersGroupsAtTheSelectedOption();
+  void ampersandShowsPlainly();
+  void exitRunsNoCloseHandler();
+  void clockPanelsShowDateAndTime();
+
+ private:
+  template <typename T>
+  T* control(const char* name) const {
+    T* w = form_->findChild<T*>(QLatin1String(name));
+    if (!w) qFatal("no control %s", name);
+    return w;
+  }
+  QRadioButton* element(const char* name, int index) const;
+  void type(const char* box, const QString& text);
+  void press(const char* button) {
+    QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
+  }
+
+  std::unique_ptr<MainForm> form_;
+};
+
+void MainFormTest::init() {
+  form_ = std::make_unique<MainForm>();
+  form_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  form_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+QRadioButton* MainFormTest::element(const char* name, int index) const {
+  for (QRadioButton* b : form_->findChildren<QRadioButton*>(QLatin1String(name))) {
+    if (b->property("index").toInt() == index) return b;
+  }
+  qFatal("no element %s(%d)", name, index);
+}
+
+void MainFormTest::type(const char* box, const QString& text) {
+  QLineEdit* edit = control<QLineEdit>(box);
+  edit->selectAll();
+  if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
+  // Key events carrying the text, as an input method sends them: QTest's
+  // own key clicks know ASCII only.
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(edit, &press);
+  }
+}
+
+void MainFormTest::startState() {
+  QCOMPARE(form_->windowTitle(), QStringLiteral("同步衛星接收方位&仰角計算。"));
+  QCOMPARE(control<QLineEdit>("Skysat_lon")->text(), QStringLiteral("180"));
+  QCOMPARE(control<QLineEdit>("Longitude_Val")->text(), QString());
+  QCOMPARE(control<QLineEdit>("Latitude_Val")->text(), QString());
+  QCOMPARE(control<QLineEdit>("Text2")->text(), QString());
+  QCOMPARE(control<QLineEdit>("Text1")->text(), QString());
+  QCOMPARE(form_->statusMessage(), kLoaded);
+  QCOMPARE(QApplication::focusWidget(), control<QLineEdit>("Skysat_lon"));
+  QVERIFY(control<QLineEdit>("Text5")->text().size() > 0);
+  QVERIFY(control<QLineEdit>("Text6")->text().startsWith(QStringLiteral("E_Mail:")));
+  QVERIFY(control<QLineEdit>("Text6")->text().endsWith(QStringLiteral("@example.org")));
+  QVERIFY(!control<QLineEdit>("Text5")->isReadOnly());
+  QVERIFY(!control<QLineEdit>("Text6")->isReadOnly());
+  // Fixed size: no maximize box, and the client area of the design.
+  QCOMPARE(form_->size(), QSize(271, 295));
+  QCOMPARE(form_->minimumSize(), form_->maximumSize());
+  QVERIFY(!(form_->windowFlags() & Qt::WindowMaximizeButtonHint));
+  QVERIFY(form_->windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+void MainFormTest::startOptions() {
+  // Exactly these three of the six options are selected at start.
+  const QList<QRadioButton*> all = form_->findChildren<QRadioButton*>();
+  QCOMPARE(all.size(), 6);
+  QSet<QRadioButton*> checked;
+  for (QRadioButton* b : all) {
+    if (b->isChecked()) checked.insert(b);
+  }
+  QCOMPARE(checked, (QSet<QRadioButton*>{control<QRadioButton>("Option3"),
+                                         control<QRadioButton>("Option1"), element("S_Long", 2)}));
+  QCOMPARE(element("N_Long", 1)->text(), QStringLiteral("南緯"));
+  QCOMPARE(element("S_Long", 2)->text(), QStringLiteral("北緯"));
+}
+
+void MainFormTest::resultBoxes() {
+  for (const char* name : {"Text2", "Text1"}) {
+    QLineEdit* box = control<QLineEdit>(name);
+    QVERIFY(box->isReadOnly());
+    QCOMPARE(box->palette().color(QPalette::Base), QColor(255, 255, 192));
+    QCOMPARE(box->cursor().shape(), Qt::BitmapCursor);
+    QCOMPARE(box->cursor().hotSpot(), QPoint(7, 20));
+  }
+  QCOMPARE(control<QLineEdit>("Text2")->toolTip(), QStringLiteral("天線方位角"));
+  QCOMPARE(control<QLineEdit>("Text1")->toolTip(), QStringLiteral("天線仰角"));
+  QCOMPARE(control<QLineEdit>("Skysat_lon")->toolTip(), QStringLiteral("請輸入衛星位置(東經)。"));
+  QCOMPARE(control<QLineEdit>("Longitude_Val")->toolTip(), QStringLiteral("輸入天線位置經度(東經)。"));
+  QCOMPARE(control<QLineEdit>("Latitude_Val")->toolTip(),
+           QStringLiteral("輸入天線位置緯度並選擇南緯或北緯。"));
+  QCOMPARE(control<QPushButton>("Cacul")->toolTip(), QStringLiteral("計算天線方位&仰角"));
+  QCOMPARE(control<QPushButton>("Exit")->toolTip(), QStringLiteral("離開本程式"));
+  QCOMPARE(control<QPushButton>("Command2")->toolTip(), QStringLiteral("重新選擇位置參數"));
+  QCOMPARE(control<QPushButton>("Command1")->toolTip(), QStringLiteral("關於本程式資訊"));
+}
+
+void MainFormTest::calculate_data() {
+  QTest::addColumn<QString>("sat");
+  QTest::addColumn<bool>("satWest");
+  QTest::addColumn<QString>("lon");
+  QTest::addColumn<bool>("siteWest");
+  QTest::addColumn<QString>("lat");
+  QTest::addColumn<bool>("south");
+  QTest::addColumn<QString>("azimuth");
+  QTest::addColumn<QString>("elevation");
+  QTest::addColumn<QString>("status");
+
+  QTest::newRow("published") << "100.5" << false << "121.5" << false << "25" << false
+                             << "222.2489" << "52.5193" << kComputed;
+  QTest::newRow("south") << "100.5" << false << "121.5" << false << "25" << true
+                         << "317.7511" << "52.5193" << kComputed;
+  QTest::newRow("satellite west, site south") << "30" << true << "0" << false << "33.9" << true
+                                              << "314.0105" << "39.2405" << kComputed;
+  QTest::newRow("site west") << "10" << false << "10" << true << "40" << false
+                             << "150.4798" << "39.3349" << kComputed;
+  QTest::newRow("beyond coverage") << "100.5" << false << "121.5" << false << "85" << false
+                                   << kNoAzimuth << kNoElevation << kBeyond;
+  QTest::newRow("letters compute as 0") << "abc" << false << "abc" << false << "abc" << false
+                                        << "180" << "90" << kComputed;
+  QTest::newRow("full-width digits") << "１００．５" << false << "１２１．５" << false << "２５"
+                                     << false << "222.2489" << "52.5193" << kComputed;
+  QTest::newRow("overflowing number refused") << "1e999" << false << "121.5" << false << "25"
+                                              << false << "" << "" << kRefused;
+  QTest::newRow("empty latitude refused") << "100.5" << false << "121.5" << false << "" << false
+                                          << "" << "" << kRefused;
+}
+
+void MainFormTest::calculate() {
+  QFETCH(QString, sat);
+  QFETCH(bool, satWest);
+  QFETCH(QString, lon);
+  QFETCH(bool, siteWest);
+  QFETCH(QString, lat);
+  QFETCH(bool, south);
+  QFETCH(QString, azimuth);
+  QFETCH(QString, elevation);
+  QFETCH(QString, status);
+
+  type("Skysat_lon", sat);
+  type("Longitude_Val", lon);
+  type("Latitude_Val", lat);
+  QTest::mouseClick(control<QRadioButton>(satWest ? "Option4" : "Option3"), Qt::LeftButton);
+  QTest::mouseClick(control<QRadioButton>(siteWest ? "Option2" : "Option1"), Qt::LeftButton);
+  QTest::mouseClick(south ? element("N_Long", 1) : element("S_Long", 2), Qt::LeftButton);
+  press("Cacul");
+
+  QCOMPARE(control<QLineEdit>("Text2")->text(), azimuth);
+  QCOMPARE(control<QLineEdit>("Text1")->text(), elevation);
+  QCOMPARE(form_->statusMessage(), status);
+}
+
+void MainFormTest::refusedLeavesResultsAlone() {
+  type("Skysat_lon", QStringLiteral("100.5"));
+  type("Longitude_Val", QStringLiteral("121.5"));
+  type("Latitude_Val", QStringLiteral("25"));
+  press("Cacul");
+  QCOMPARE(control<QLineEdit>("Text2")->text(), QStringLiteral("222.2489"));
+  // Empty a box without its change handler, so the results stay up: the
+  // refusal must not touch them either.
+  QLineEdit* sat = control<QLineEdit>("Skysat_lon");
+  sat->blockSignals(true);
+  sat->clear();
+  sat->blockSignals(false);
+  form_->caculator();
+  QCOMPARE(form_->statusMessage(), kRefused);
+  QCOMPARE(control<QLineEdit>("Text2")->text(), QStringLiteral("222.2489"));
+  QCOMPARE(control<QLineEdit>("Text1")->text(), QStringLiteral("52.5193"));
+}
+
+void MainFormTest::typingClearsResultsButOptionsDoNot_data() {
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<bool>("clears");
+  QTest::newRow("type in Skysat_lon") << "Skysat_lon" << true;
+  QTest::newRow("type in Longitude_Val") << "Longitude_Val" << true;
+  QTest::newRow("type in Latitude_Val") << "Latitude_Val" << true;
+  QTest::newRow("type in Text5") << "Text5" << false;
+  QTest::newRow("type in Text6") << "Text6" << false;
+  QTest::newRow("click Option4") << "Option4" << false;
+  QTest::newRow("click Option2") << "Option2" << false;
+  QTest::newRow("click N_Long") << "N_Long" << false;
+}
+
+void MainFormTest::typingClearsResultsButOptionsDoNot() {
+  QFETCH(QString, action);
+  QFETCH(bool, clears);
+  type("Skysat_lon", QStringLiteral("100.5"));
+  type("Longitude_Val", QStringLiteral("121.5"));
+  type("Latitude_Val", QStringLiteral("25"));
+  press("Cacul");
+  QCOMPARE(control<QLineEdit>("Text1")->text(), QStringLiteral("52.5193"));
+
+  QWidget* target = form_->findChild<QWidget*>(action);
+  QVERIFY(target);
+  if (auto* edit = qobject_cast<QLineEdit*>(target)) {
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_1);
+  } else {
+    QTest::mouseClick(target, Qt::LeftButton);
+    QVERIFY(qobject_cast<QRadioButton*>(target)->isChecked());
+  }
+  QCOMPARE(control<QLineEdit>("Text2")->text().isEmpty(), clears);
+  QCOMPARE(control<QLineEdit>("Text1")->text().isEmpty(), clears);
+}
+
+void MainFormTest::optionGroupsAreIndependent() {
+  QTest::mouseClick(control<QRadioButton>("Option4"), Qt::LeftButton);
+  QVERIFY(control<QRadioButton>("Option4")->isChecked());
+  QVERIFY(!control<QRadioButton>("Option3")->isChecked());
+  QVERIFY(control<QRadioButton>("Option1")->isChecked());
+  QVERIFY(element("S_Long", 2)->isChecked());
+  QTest::mouseClick(element("N_Long", 1), Qt::LeftButton);
+  QVERIFY(element("N_Long", 1)->isChecked());
+  QVERIFY(!element("S_Long", 2)->isChecked());
+  QVERIFY(control<QRadioButton>("Option4")->isChecked());
+  QVERIFY(control<QRadioButton>("Option1")->isChecked());
+}
+
+void MainFormTest::clear() {
+  type("Skysat_lon", QStringLiteral("10"));
+  type("Longitude_Val", QStringLiteral("10"));
+  type("Latitude_Val", QStringLiteral("40"));
+  QTest::mouseClick(control<QRadioButton>("Option2"), Qt::LeftButton);
+  press("Cacul");
+  QCOMPARE(control<QLineEdit>("Text2")->text(), QStringLiteral("150.4798"));
+  control<QLineEdit>("Latitude_Val")->setFocus();
+
+  press("Command2");
+  QCOMPARE(control<QLineEdit>("Longitude_Val")->text(), QString());
+  QCOMPARE(control<QLineEdit>("Latitude_Val")->text(), QString());
+  QCOMPARE(control<QLineEdit>("Text2")->text(), QString());
+  QCOMPARE(control<QLineEdit>("Text1")->text(), QString());
+  QCOMPARE(control<QLineEdit>("Skysat_lon")->text(), QStringLiteral("180"));
+  QCOMPARE(form_->statusMessage(), kCleared);
+  QCOMPARE(QApplication::focusWidget(), control<QLineEdit>("Skysat_lon"));
+  QVERIFY(control<QRadioButton>("Option2")->isChecked());  // options keep their choices
+}
+
+void MainFormTest::geometryFollowsTheTable() {
+  for (const dishaim::ui::ControlSpec& spec : dishaim::ui::MainFormControls()) {
+    QWidget* w = nullptr;
+    for (QWidget* c : form_->findChildren<QWidget*>(QLatin1String(spec.name))) {
+      if (c->property("index").toInt() == spec.index) w = c;
+    }
+    QVERIFY2(w, spec.name);
+    const QString container = spec.container ? QString::fromLatin1(spec.container)
+                                             : QStringLiteral("MainForm");
+    QCOMPARE(w->parentWidget()->objectName(), container);
+    QCOMPARE(w->geometry(), dishaim::ui::TwipsToPixels(spec.place));
+  }
+  // Spot checks of the conversion: 15 twips a pixel, to the nearest pixel.
+  QCOMPARE(control<QLineEdit>("Skysat_lon")->geometry(), QRect(16, 56, 65, 25));
+  QCOMPARE(control<QWidget>("StatusBar1")->geometry(), QRect(0, 262, 271, 33));
+  QCOMPARE(control<QLabel>("Panel1")->width(), 137);
+  QCOMPARE(control<QLabel>("Panel2")->width(), 60);
+  QCOMPARE(control<QLabel>("Panel3")->width(), 70);
+}
+
+void MainFormTest::fontsFollowTheTable() {
+  const auto font = [this](const char* name) { return control<QWidget>(name)->font(); };
+  QCOMPARE(font("Command3").family(), QStringLiteral("標楷體"));
+  QCOMPARE(font("Command3").pointSizeF(), 14.25);
+  QVERIFY(font("Command3").bold());
+  QCOMPARE(font("Frame1").pointSizeF(), 11.25);
+  QCOMPARE(font("Frame4").pointSizeF(), 12.0);
+  QCOMPARE(font("Label8").pointSizeF(), 8.25);
+  QCOMPARE(font("Skysat_lon").family(), QStringLiteral("新細明體"));
+  QVERIFY(!font("Skysat_lon").bold());
+  QCOMPARE(font("StatusBar1").pointSizeF(), 8.25);
+  // "default" is the window's dialog font, not the frame's caption font.
+  QCOMPARE(font("Option3").pointSizeF(), 9.0);
+  QVERIFY(!font("Option3").bold());
+  // The substitute faces are Traditional Chinese ones of the same style.
+  QVERIFY(QFontInfo(font("Skysat_lon")).family().contains(QStringLiteral("Ming")));
+  QVERIFY(QFontInfo(font("Command3")).family().contains(QStringLiteral("Kai")));
+}
+
+void MainFormTest::drawingOrder() {
+  // Later siblings are drawn above earlier ones.
+  const auto above = [this](const char* upper, const char* lower) {
+    const QObjectList& siblings = form_->children();
+    return siblings.indexOf(control<QWidget>(upper)) > siblings.indexOf(control<QWidget>(lower));
+  };
+  QVERIFY(above("Skysat_lon", "Frame1"));
+  QVERIFY(above("Text2", "Frame3"));
+  QVERIFY(above("Text1", "Frame3"));
+  QVERIFY(above("Frame2", "Label6"));
+  QVERIFY(above("Text6", "StatusBar1"));
+  QCOMPARE(form_->childAt(QPoint(30, 262)), control<QLineEdit>("Text6"));
+}
+
+void MainFormTest::focusOrder() {
+  // Tab from the satellite box visits the design's order; in each option
+  // group it stops at the selected option only.
+  const QStringList expected = {
+      "Cacul", "Exit", "Command1", "Text2", "Text1", "Command2", "Command3",
+      "Option1", "S_Long", "Latitude_Val", "Longitude_Val", "Option3", "Text5", "Text6",
+      "Skysat_lon"};
+  QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Skysat_lon"));
+  QStringList visited;
+  for (qsizetype i = 0; i < expected.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited << QApplication::focusWidget()->objectName();
+  }
+  QCOMPARE(visited, expected);
+}
+
+void MainFormTest::focusEntersGroupsAtTheSelectedOption() {
+  element("N_Long", 1)->click();
+  control<QRadioButton>("Option2")->click();
+  control<QPushButton>("Command3")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Option2"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), element("N_Long", 1));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Latitude_Val"));
+  // And backwards.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  QCOMPARE(QApplication::focusWidget(), element("N_Long", 1));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Option2"));
+}
+
+void MainFormTest::ampersandShowsPlainly() {
+  // The status text keeps its "&" and draws it: the ink reaches as far as
+  // the whole text, "&" included, not just the text without it.
+  QLabel* panel = control<QLabel>("Panel1");
+  QCOMPARE(panel->text(), kLoaded);
+  QCOMPARE(panel->textFormat(), Qt::PlainText);
+  const QImage image = panel->grab().toImage();
+  const QColor ground = image.pixelColor(image.width() - 3, image.height() / 2);
+  int inkRight = 0;
+  for (int x = 0; x < image.width() - 2; ++x) {
+    for (int y = 2; y < image.height() - 2; ++y) {
+      if (image.pixelColor(x, y) != ground) inkRight = std::max(inkRight, x);
+    }
+  }
+  const QFontMetrics metrics(panel->font());
+  QString without = kLoaded;
+  without.remove(QLatin1Char('&'));
+  const int textLeft = panel->contentsRect().left() + panel->indent();
+  QVERIFY2(inkRight > textLeft + metrics.horizontalAdvance(without),
+           qPrintable(QStringLiteral("ink ends at %1").arg(inkRight)));
+  // Tooltips and the title keep it too; Qt reads neither as a mnemonic.
+  QVERIFY(control<QPushButton>("Cacul")->toolTip().contains(QLatin1Char('&')));
+  QVERIFY(form_->windowTitle().contains(QLatin1Char('&')));
+}
+
+void MainFormTest::exitRunsNoCloseHandler() {
+  WindowWatch watch;
+  watch.watch(form_.get());
+  QTimer::singleShot(0, this, [this] { press("Exit"); });
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+  guard.start(10000);
+  // Exit ends the event loop it runs in, with status 0.
+  QCOMPARE(QApplication::exec(), 0);
+  QCOMPARE(watch.closeEvents(), 0);
+}
+
+void MainFormTest::clockPanelsShowDateAndTime() {
+  const QLocale locale = QLocale::system();
+  QCOMPARE(control<QLabel>("Panel2")->text(),
+           locale.toString(QDate::currentDate(), QLocale::ShortFormat));
+  QVERIFY(!control<QLabel>("Panel3")->text().isEmpty());
+}
+
+QTEST_MAIN(MainFormTest)
+#include "mainform_test.moc"
