@@ -1,6 +1,7 @@
 #include "mainform.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDate>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -112,9 +113,20 @@ MainForm::MainForm(QWidget* parent)
   Form_Load();
   CentreOnScreen();
   Skysat_lon->setFocus();
+
+  // Qt would end the program when this window closes, since the About
+  // window, a dialog of this one, does not count as a window of its own;
+  // this window decides instead (closeEvent, AboutClosed).
+  QGuiApplication::setQuitOnLastWindowClosed(false);
 }
 
-MainForm::~MainForm() = default;
+MainForm::~MainForm() {
+  // Destroy the About window while this one is still whole.
+  if (about_) {
+    disconnect(about_, nullptr, this, nullptr);
+    delete about_;
+  }
+}
 
 // --- Building the window -----------------------------------------------------
 
@@ -356,10 +368,27 @@ void MainForm::Exit_Click() {
 
 void MainForm::Command1_Click() {
   // One About window at a time; pressing About again brings it to the front.
-  if (!about_) about_ = new frmAbout(this);
+  if (!about_) {
+    about_ = new frmAbout(this);
+    connect(about_, &QObject::destroyed, this, &MainForm::AboutClosed);
+  }
   about_->show();
   about_->raise();
   about_->activateWindow();
+}
+
+// --- Lifetime ----------------------------------------------------------------
+
+// Closing this window by its close box leaves the program running while the
+// About window is open; it ends when the last of the two closes. (Exit ends
+// it at once without coming here.)
+void MainForm::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (!about_) QCoreApplication::exit(0);
+}
+
+void MainForm::AboutClosed() {
+  if (!isVisible()) QCoreApplication::exit(0);
 }
 
 // --- Helpers -----------------------------------------------------------------

@@ -39,6 +39,8 @@ class MainForm : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The title-bar close box: the program ends with its last window.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   // Building the window.
@@ -64,6 +66,8 @@ class MainForm : public QWidget {
   void Command2_Click();
   void Exit_Click();
   void Command1_Click();
+
+  void AboutClosed();
 
   void SetStatus(const QString& message);
   void ClearResults();
