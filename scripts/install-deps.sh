@@ -15,6 +15,8 @@ packages=(
   xvfb xauth
   # packaging checks
   desktop-file-utils appstream dpkg-dev file
+  # benchmarks
+  hyperfine time
 )
 
 missing=()

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Start-up time and peak memory of the main window against the least Qt
+# Widgets program showing one line of Chinese text, both on a real X server
+# (Xvfb). The target: within 1.3 times the yardstick on both counts.
+#
+# Usage: bench/startup.sh [build dir]   (default: build; configure it with
+#        -DDISHAIM_BUILD_BENCH=ON). Needs xvfb-run, hyperfine and GNU time.
+set -euo pipefail
+build=$(realpath "${1:-build}")
+minimal=$build/bench/startup_probe_minimal
+dishaim=$build/bench/startup_probe_dishaim
+
+if [[ -z ${DISHAIM_UNDER_XVFB:-} ]]; then
+  DISHAIM_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build"
+fi
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+
+hyperfine --warmup 5 --runs 40 -N --export-json "$build/startup.json" \
+  -n minimal "$minimal" -n dishaim "$dishaim"
+
+peak() {  # median of 15 peak resident sizes, KiB
+  for _ in $(seq 15); do /usr/bin/time -f %M "$1" 2>&1 >/dev/null | tail -1; done |
+    sort -n | sed -n 8p
+}
+m=$(peak "$minimal")
+d=$(peak "$dishaim")
+echo "peak memory: minimal ${m} KiB, dishaim ${d} KiB, ratio $(awk "BEGIN { printf \"%.2f\", $d / $m }")"
+awk -v f="$build/startup.json" 'BEGIN {
+  while ((getline line < f) > 0) if (line ~ /"median"/) { split(line, kv, ":"); t[n++] = kv[2] + 0 }
+  printf "start-up (median): minimal %.1f ms, dishaim %.1f ms, ratio %.2f\n", t[0] * 1000, t[1] * 1000, t[1] / t[0]
+}'

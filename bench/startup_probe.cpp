@@ -1,0 +1,50 @@
+// Start-up probes: each starts like a program, shows its window and quits
+// as soon as the window has been painted once, so that a timer outside can
+// measure launch-to-shown and peak memory.
+//
+//   startup_probe_dishaim   the real main window, started as app/main.cpp does
+//   startup_probe_minimal   the least Qt Widgets program showing one line of
+//                           Chinese text: the yardstick
+#include <QApplication>
+#include <QEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QTimer>
+
+#ifdef DISHAIM_PROBE_MAIN_WINDOW
+#include "layout.h"
+#include "mainform.h"
+#endif
+
+namespace {
+
+class QuitAfterFirstPaint : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !posted_) {
+      posted_ = true;
+      QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  bool posted_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QuitAfterFirstPaint quit;
+#ifdef DISHAIM_PROBE_MAIN_WINDOW
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/dishaim/icon.png")));
+  dishaim::ui::InstallFontSubstitutes();
+  dishaim::ui::MainForm window;
+#else
+  QLabel window(QStringLiteral("同步衛星接收方位仰角計算"));
+#endif
+  window.installEventFilter(&quit);
+  window.show();
+  return QApplication::exec();
+}
