@@ -27,3 +27,11 @@ if(DISHAIM_SANITIZE)
   add_compile_options(${DISHAIM_SANITIZER_FLAGS})
   add_link_options(${DISHAIM_SANITIZER_FLAGS})
 endif()
+
+if(DISHAIM_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "DISHAIM_FUZZ needs clang (libFuzzer)")
+  endif()
+  # Coverage for every library; the fuzz targets add the libFuzzer main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
