@@ -83,6 +83,49 @@ QGroupBox* Frame(QWidget* parent, const char* name, const QString& caption) {
   return frame;
 }
 
+// What a screen reader says for each control: a name, and a description
+// (the tooltip where the control has one).
+struct Spoken {
+  const char* name;
+  int index;
+  const char* accessibleName;  // nullptr: the control's own text
+  const char* description;     // nullptr: its tooltip
+};
+
+constexpr Spoken kSpoken[] = {
+    {"Command3", 0, nullptr, "程式標題"},
+    {"Frame1", 0, nullptr, "衛星的經度與東經或西經"},
+    {"Option3", 0, nullptr, "衛星位於東經"},
+    {"Option4", 0, nullptr, "衛星位於西經"},
+    {"Label2", 0, nullptr, "以滑鼠左鍵選擇"},
+    {"Skysat_lon", 0, "衛星經度", nullptr},
+    {"Frame3", 0, nullptr, "計算結果"},
+    {"Label8", 0, nullptr, "方位角欄位的標題"},
+    {"Label9", 0, nullptr, "仰角欄位的標題"},
+    {"Text2", 0, "方位角", nullptr},
+    {"Text1", 0, "仰角", nullptr},
+    {"Label6", 0, nullptr, "以下輸入天線所在的經緯度"},
+    {"Frame2", 0, "天線經度", "天線所在的經度與東經或西經"},
+    {"Longitude_Val", 0, "天線經度", nullptr},
+    {"Option1", 0, nullptr, "天線位於東經"},
+    {"Option2", 0, nullptr, "天線位於西經"},
+    {"Frame4", 0, "天線緯度", "天線所在的緯度與南緯或北緯"},
+    {"Latitude_Val", 0, "天線緯度", nullptr},
+    {"N_Long", 1, nullptr, "天線位於南半球"},
+    {"S_Long", 2, nullptr, "天線位於北半球"},
+    {"Cacul", 0, "計算", nullptr},
+    {"Exit", 0, "離開", nullptr},
+    {"Command2", 0, "清除", nullptr},
+    {"Command1", 0, "關於本程式", nullptr},
+    {"Text5", 0, "注意事項", "本程式的注意事項"},
+    {"Text6", 0, "聯絡方式", "作者的電子郵件地址"},
+    {"Label7", 0, nullptr, "程式版本"},
+    {"StatusBar1", 0, "狀態列", "訊息、日期與時間"},
+    {"Panel1", 0, nullptr, "狀態訊息"},
+    {"Panel2", 0, nullptr, "今天的日期"},
+    {"Panel3", 0, nullptr, "現在的時間"},
+};
+
 }  // namespace
 
 MainForm::MainForm(QWidget* parent)
@@ -108,6 +151,7 @@ MainForm::MainForm(QWidget* parent)
   PlaceControls();
   StackControls();
   SetTabOrder();
+  DescribeControls();
   ConnectHandlers();
 
   Form_Load();
@@ -271,6 +315,19 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void MainForm::DescribeControls() {
+  setAccessibleDescription(QStringLiteral("計算碟型天線對準同步衛星的方位角與仰角"));
+  for (const Spoken& spoken : kSpoken) {
+    for (QWidget* control : findChildren<QWidget*>(QLatin1String(spoken.name))) {
+      if (control->property("index").toInt() != spoken.index) continue;
+      // Labels and the status panels read out their own changing text.
+      if (spoken.accessibleName) control->setAccessibleName(QString::fromUtf8(spoken.accessibleName));
+      control->setAccessibleDescription(spoken.description ? QString::fromUtf8(spoken.description)
+                                                           : control->toolTip());
+    }
+  }
 }
 
 void MainForm::ConnectHandlers() {

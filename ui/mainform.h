@@ -54,6 +54,7 @@ class MainForm : public QWidget {
   void PlaceControls();
   void StackControls();
   void SetTabOrder();
+  void DescribeControls();
   void ConnectHandlers();
   void CentreOnScreen();
 
