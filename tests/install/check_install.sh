@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs a build into a staging folder and checks what lands there.
+# Usage: check_install.sh BUILD_DIR
+set -euo pipefail
+build=$1
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+cmake --install "$build" --prefix "$stage/usr" > /dev/null
+
+fail() { echo "check_install: $*" >&2; exit 1; }
+usr=$stage/usr
+for f in bin/dishaim bin/dishaim-cli \
+         share/applications/org.example.dishaim.desktop \
+         share/metainfo/org.example.dishaim.metainfo.xml \
+         share/man/man1/dishaim-cli.1; do
+  [[ -f $usr/$f ]] || fail "missing $f"
+done
+[[ -x $usr/bin/dishaim && -x $usr/bin/dishaim-cli ]] || fail "programs not executable"
+
+# Icons are drawn at each size, not one picture under six names.
+for size in 16 32 48 64 128 256; do
+  icon=$usr/share/icons/hicolor/${size}x${size}/apps/org.example.dishaim.png
+  [[ -f $icon ]] || fail "missing ${size}x${size} icon"
+  file -b "$icon" | grep -q "PNG image data, $size x $size" || fail "$icon is not $size x $size"
+done
+
+desktop-file-validate "$usr/share/applications/org.example.dishaim.desktop"
+appstreamcli validate --no-net "$usr/share/metainfo/org.example.dishaim.metainfo.xml" > /dev/null
+grep -q '^\.TH DISHAIM-CLI 1' "$usr/share/man/man1/dishaim-cli.1" || fail "man page has no title"
+
+# The installed tool answers, with no build folder beside it.
+[[ $("$usr/bin/dishaim-cli" --version) == "dishaim-cli 2.01.01" ]] || fail "dishaim-cli --version"
+[[ $("$usr/bin/dishaim-cli" 100.5 121.5 25) == $'方位角 222.2489\n仰角 52.5193' ]] || fail "dishaim-cli answer"
+echo "install: all files in place"
