@@ -42,7 +42,7 @@ QString Utf8(std::string_view text) {
 
 QCursor HandCursor() {
   // Hot spot at the thumb's tip, in the cursor's 32 x 32 grid.
-  const QIcon hand(QStringLiteral(":/dishaim/hand.png"));
+  const QIcon hand = Picture(QStringLiteral(":/dishaim/hand.png"));
   return QCursor(hand.pixmap(QSize(32, 32), qApp->devicePixelRatio()), 7, 20);
 }
 

@@ -1,15 +1,26 @@
 #include "picturebutton.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
 namespace dishaim::ui {
 
+QIcon Picture(const QString& path) {
+  // Qt adds the 2x file by itself only when the primary screen is 2x.
+  QIcon icon;
+  icon.addFile(path);
+  QString sharp = path;
+  sharp.insert(sharp.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+  if (QFile::exists(sharp)) icon.addFile(sharp);
+  return icon;
+}
+
 PictureButton::PictureButton(const QString& picture, QSize size, QWidget* parent,
                              const QString& pressedPicture)
-    : QPushButton(parent), picture_(picture), size_(size) {
-  if (!pressedPicture.isEmpty()) pressed_ = QIcon(pressedPicture);
+    : QPushButton(parent), picture_(Picture(picture)), size_(size) {
+  if (!pressedPicture.isEmpty()) pressed_ = Picture(pressedPicture);
 }
 
 void PictureButton::paintEvent(QPaintEvent*) {

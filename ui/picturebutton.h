@@ -6,6 +6,10 @@
 
 namespace dishaim::ui {
 
+// A picture from resources with its drawn 2x variant ("name@2x.png"), so
+// that each screen, whatever its scale, gets the sharper of the two.
+QIcon Picture(const QString& path);
+
 // The picture is drawn at its own pixel size, centred on the button and
 // clipped by the button's face where it is larger; while the button is held
 // down it shows the pressed picture, if it has one. Both come from

@@ -58,6 +58,9 @@ class MainFormTest : public QObject {
   void ampersandShowsPlainly();
   void exitRunsNoCloseHandler();
   void clockPanelsShowDateAndTime();
+  void picturesHaveTheirSizesAndHighDpiVariants_data();
+  void picturesHaveTheirSizesAndHighDpiVariants();
+  void iconIsSixteenColours();
 
  private:
   template <typename T>
@@ -428,6 +431,45 @@ void MainFormTest::clockPanelsShowDateAndTime() {
   QCOMPARE(control<QLabel>("Panel2")->text(),
            locale.toString(QDate::currentDate(), QLocale::ShortFormat));
   QVERIFY(!control<QLabel>("Panel3")->text().isEmpty());
+}
+
+void MainFormTest::picturesHaveTheirSizesAndHighDpiVariants_data() {
+  QTest::addColumn<QString>("picture");
+  QTest::addColumn<QSize>("size");
+  QTest::newRow("計 算") << ":/dishaim/label-cacul.png" << QSize(76, 20);
+  QTest::newRow("離 開") << ":/dishaim/label-exit.png" << QSize(76, 21);
+  QTest::newRow("清 除") << ":/dishaim/label-clear.png" << QSize(71, 23);
+  QTest::newRow("關於本程序") << ":/dishaim/label-about.png" << QSize(77, 26);
+  QTest::newRow("about") << ":/dishaim/about.png" << QSize(376, 228);
+  QTest::newRow("about pressed") << ":/dishaim/about-pressed.png" << QSize(376, 228);
+  QTest::newRow("hand cursor") << ":/dishaim/hand.png" << QSize(32, 32);
+}
+
+void MainFormTest::picturesHaveTheirSizesAndHighDpiVariants() {
+  QFETCH(QString, picture);
+  QFETCH(QSize, size);
+  QCOMPARE(QImage(picture).size(), size);
+  // On a 2x screen the drawn 2x picture is used, not a blurred enlargement.
+  const QPixmap sharp = dishaim::ui::Picture(picture).pixmap(size, 2.0);
+  QCOMPARE(sharp.size(), size * 2);
+  QCOMPARE(sharp.devicePixelRatio(), 2.0);
+  QCOMPARE(sharp.toImage().convertToFormat(QImage::Format_ARGB32),
+           QImage(QString(picture).replace(QStringLiteral(".png"), QStringLiteral("@2x.png")))
+               .convertToFormat(QImage::Format_ARGB32));
+}
+
+void MainFormTest::iconIsSixteenColours() {
+  const QImage icon(QStringLiteral(":/dishaim/icon.png"));
+  QCOMPARE(icon.size(), QSize(32, 32));
+  QSet<QRgb> colours;
+  for (int y = 0; y < icon.height(); ++y) {
+    for (int x = 0; x < icon.width(); ++x) colours.insert(icon.pixel(x, y));
+  }
+  QVERIFY(colours.size() <= 16);
+  QVERIFY(colours.contains(qRgb(255, 0, 0)));      // red edge
+  QVERIFY(colours.contains(qRgb(255, 255, 255)));  // white dish
+  QCOMPARE(icon.pixel(0, 0), qRgb(255, 0, 0));
+  QCOMPARE(icon.pixel(16, 3), qRgb(0, 0, 128));    // blue ground
 }
 
 QTEST_MAIN(MainFormTest)
