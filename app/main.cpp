@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dishaim/version.h"
 #include "layout.h"
 #include "mainform.h"
 
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("dishaim"));
-  QApplication::setApplicationVersion(QStringLiteral(DISHAIM_VERSION_TEXT));
+  QApplication::setApplicationVersion(QString::fromLatin1(dishaim::kVersionText));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/dishaim/icon.png")));
   dishaim::ui::InstallFontSubstitutes();
 

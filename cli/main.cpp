@@ -71,15 +71,13 @@ struct Coordinate {
 };
 
 Coordinate SplitHemisphere(std::string_view arg, char positive, char negative) {
+  // Either case: setting the 0x20 bit lower-cases an ASCII letter and maps
+  // no other byte onto one.
   const auto lower = [](char c) { return static_cast<char>(c | 0x20); };
   if (!arg.empty()) {
-    const char last = arg.back();
-    if (last == positive || lower(last) == lower(positive)) {
-      return {arg.substr(0, arg.size() - 1), false};
-    }
-    if (last == negative || lower(last) == lower(negative)) {
-      return {arg.substr(0, arg.size() - 1), true};
-    }
+    const char last = lower(arg.back());
+    if (last == lower(positive)) return {arg.substr(0, arg.size() - 1), false};
+    if (last == lower(negative)) return {arg.substr(0, arg.size() - 1), true};
   }
   return {arg, false};
 }

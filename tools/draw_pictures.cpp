@@ -13,7 +13,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextStream>
 #include <QtMath>
 
 #include <cstdio>

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -80,6 +81,9 @@ void AboutTest::opensAsDesigned() {
   QVERIFY(!(about->windowFlags() & Qt::WindowMinimizeButtonHint));
   QVERIFY(!(about->windowFlags() & Qt::WindowMaximizeButtonHint));
   QCOMPARE(about->windowType(), Qt::Dialog);  // a dialog: no task bar entry
+  // Centred on the screen, not on the main window.
+  const QPoint centre = about->screen()->availableGeometry().center();
+  QVERIFY((about->geometry().center() - centre).manhattanLength() <= 2);
   auto* ok = about->findChild<QPushButton*>(QStringLiteral("cmdOK"));
   QVERIFY(ok);
   QCOMPARE(ok->geometry(), QRect(3, 0, 380, 231));

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -124,6 +125,8 @@ void MainFormTest::startState() {
   QCOMPARE(form_->minimumSize(), form_->maximumSize());
   QVERIFY(!(form_->windowFlags() & Qt::WindowMaximizeButtonHint));
   QVERIFY(form_->windowFlags() & Qt::WindowMinimizeButtonHint);
+  const QPoint centre = form_->screen()->availableGeometry().center();
+  QVERIFY((form_->geometry().center() - centre).manhattanLength() <= 2);
 }
 
 void MainFormTest::startOptions() {
