@@ -1,14 +1,19 @@
 // dishaim-cli: the calculator's answers for scripts and terminals.
 //
 // Exit status: 0 angles shown; 1 refused (an empty value, or a number too
-// large for a double) or, with --batch, a malformed line; 2 usage error;
-// 3 beyond coverage.
+// large for a double) or, with --batch, a malformed line, or output that
+// could not be written; 2 usage error; 3 beyond coverage.
 #include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "batch.h"
 #include "dishaim/calculation.h"
@@ -50,7 +55,8 @@ constexpr std::string_view kHelp =
     "      A malformed line gets a line beginning \"error:\".\n"
     "\n"
     "Exit status: 0 angles shown; 1 refused (empty value, number too large,\n"
-    "or a malformed --batch line); 2 usage error; 3 beyond coverage.\n";
+    "a malformed --batch line, or output not written); 2 usage error;\n"
+    "3 beyond coverage.\n";
 
 void Write(std::FILE* stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);
@@ -83,6 +89,11 @@ Coordinate SplitHemisphere(std::string_view arg, char positive, char negative) {
 }
 
 int RunBatch() {
+#ifdef _WIN32
+  // Bytes in and out exactly: no CR LF translation.
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   std::string out;
   dishaim::cli::BatchProcessor batch(out);
   std::vector<char> buffer(1 << 16);
@@ -183,9 +194,7 @@ int RunArc(std::string_view lon, std::string_view lat, std::int64_t step) {
   return kExitComputed;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   std::vector<std::string_view> positional;
   bool batch = false;
   bool arc = false;
@@ -245,4 +254,16 @@ int main(int argc, char** argv) {
                                          : "expected SAT SITE_LON SITE_LAT");
   }
   return RunSingle(positional[0], positional[1], positional[2]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = Run(argc, argv);
+  // Output that could not be written is a failure, not a quiet success.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    Write(stderr, "dishaim-cli: error writing standard output\n");
+    return status == kExitUsage ? kExitUsage : kExitRefused;
+  }
+  return status;
 }
