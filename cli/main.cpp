@@ -4,6 +4,7 @@
 // large for a double) or, with --batch, a malformed line, or output that
 // could not be written; 2 usage error; 3 beyond coverage.
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -164,6 +165,10 @@ int RunArc(std::string_view lon, std::string_view lat, std::int64_t step) {
   in.site_west = o.negative_side;
   in.site_lat = dishaim::ParseLeadingNumber(a.text);
   in.site_north = !a.negative_side;
+  if (!std::isfinite(in.site_lon) || !std::isfinite(in.site_lat)) {
+    Write(stderr, std::string(dishaim::text::kStatusRefused) + "\n");
+    return kExitRefused;
+  }
 
   // Satellite longitudes on a grid of ten-thousandths, over (180W, 180E];
   // each is the double a person typing that longitude would give.
@@ -175,11 +180,9 @@ int RunArc(std::string_view lon, std::string_view lat, std::int64_t step) {
     const std::int64_t magnitude = count < 0 ? -count : count;
     in.sat_lon = static_cast<double>(magnitude) / dishaim::Fixed4::kScale;
     in.sat_west = count < 0;
+    // Beyond coverage, or (at a latitude whose sine underflows, due south)
+    // an azimuth that cannot be shown: not listed.
     const Display d = dishaim::PresentLookAngles(in);
-    if (d.verdict == Verdict::kRefused) {
-      Write(stderr, std::string(dishaim::StatusMessage(d.verdict)) + "\n");
-      return kExitRefused;
-    }
     if (d.verdict != Verdict::kComputed) continue;
     any = true;
     out += dishaim::FormatFixed4(dishaim::Fixed4{magnitude});
