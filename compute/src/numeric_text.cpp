@@ -160,7 +160,7 @@ double LeadingNumberReader::Value() const {
 
   // 0.<digits>[1]e<exponent>: a short, well-formed text that from_chars
   // rounds correctly; the sticky 1 stands for the dropped non-zero digits.
-  std::array<char, kMaxDigits + 16> buffer{};
+  std::array<char, kMaxDigits + 16> buffer;  // only [data, p) is read
   char* p = buffer.data();
   *p++ = '0';
   *p++ = '.';
@@ -170,12 +170,13 @@ double LeadingNumberReader::Value() const {
   p = std::to_chars(p, buffer.data() + buffer.size(), exponent).ptr;
 
   double value = 0;
-  const auto [end, ec] = std::from_chars(buffer.data(), p, value);
-  if (ec == std::errc::result_out_of_range) return exponent > 0 ? infinity : zero;
-  (void)end;
+  if (std::from_chars(buffer.data(), p, value).ec == std::errc::result_out_of_range) {
+    return exponent > 0 ? infinity : zero;
+  }
   return negative_ ? -value : value;
 }
 
+// The default member values again, without touching the digit buffer.
 void LeadingNumberReader::Reset() {
   state_ = State::kStart;
   negative_ = false;
