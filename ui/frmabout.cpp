@@ -15,6 +15,8 @@ frmAbout::frmAbout(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmAbout"));
   setWindowTitle(QStringLiteral("關於我的應用程式"));
+  // Closing destroys the window, whether by cmdOK, the close box or Escape
+  // (which QDialog turns into reject(), and that closes it the same way).
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
 
@@ -50,8 +52,6 @@ void frmAbout::CentreOnScreen() {
   }
 }
 
-// Escape, too, closes the window: QDialog rejects on Escape, and a dialog
-// deleted on close is deleted then as well.
 void frmAbout::cmdOK_Click() { close(); }
 
 }  // namespace dishaim::ui
