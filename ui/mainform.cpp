@@ -277,6 +277,17 @@ void MainForm::PlaceControls() {
     control->setFont(FontFor(spec.font));
   }
   for (int i = 0; i < 3; ++i) statusPanels_[i]->setGeometry(TwipsToPixels(kStatusPanels[i]));
+
+  // The version reads "版本：" over "V 2.01.01" in its box. A face whose Latin
+  // letters are wider than the design's (AR PL UMing's are) would push the
+  // number onto a third line, out of sight, so its letters are narrowed.
+  const QString number = QStringLiteral("V 2.01.01");
+  const int needed = QFontMetrics(Label7->font()).horizontalAdvance(number);
+  if (needed > Label7->width()) {
+    QFont narrow = Label7->font();
+    narrow.setStretch(100 * Label7->width() / needed);
+    Label7->setFont(narrow);
+  }
 }
 
 void MainForm::StackControls() {

@@ -53,6 +53,7 @@ class MainFormTest : public QObject {
   void clear();
   void geometryFollowsTheTable();
   void fontsFollowTheTable();
+  void versionFitsItsBox();
   void drawingOrder();
   void focusOrder();
   void focusEntersGroupsAtTheSelectedOption();
@@ -342,6 +343,19 @@ void MainFormTest::fontsFollowTheTable() {
   // The substitute faces are Traditional Chinese ones of the same style.
   QVERIFY(QFontInfo(font("Skysat_lon")).family().contains(QStringLiteral("Ming")));
   QVERIFY(QFontInfo(font("Command3")).family().contains(QStringLiteral("Kai")));
+}
+
+void MainFormTest::versionFitsItsBox() {
+  // "版本：" over "V 2.01.01", both lines in the box.
+  QLabel* version = control<QLabel>("Label7");
+  QCOMPARE(version->text(), QStringLiteral("版本：    V 2.01.01"));
+  QVERIFY(version->wordWrap());
+  const QFontMetrics metrics(version->font());
+  QVERIFY(metrics.horizontalAdvance(QStringLiteral("V 2.01.01")) <= version->width());
+  const QRect wrapped = metrics.boundingRect(version->rect(), Qt::TextWordWrap, version->text());
+  QCOMPARE(wrapped.height(), 2 * metrics.lineSpacing());  // two lines
+  // The second line stands in sight down to its baseline (it has no descenders).
+  QVERIFY(metrics.lineSpacing() + metrics.ascent() <= version->height());
 }
 
 void MainFormTest::drawingOrder() {
