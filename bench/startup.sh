@@ -15,7 +15,7 @@ if [[ -z ${DISHAIM_UNDER_XVFB:-} ]]; then
 fi
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 
-hyperfine --warmup 5 --runs 40 -N --export-json "$build/startup.json" \
+hyperfine --warmup 10 --runs 100 -N --export-json "$build/startup.json" \
   -n minimal "$minimal" -n dishaim "$dishaim"
 
 peak() {  # median of 15 peak resident sizes, KiB
@@ -26,6 +26,10 @@ m=$(peak "$minimal")
 d=$(peak "$dishaim")
 echo "peak memory: minimal ${m} KiB, dishaim ${d} KiB, ratio $(awk "BEGIN { printf \"%.2f\", $d / $m }")"
 awk -v f="$build/startup.json" 'BEGIN {
-  while ((getline line < f) > 0) if (line ~ /"median"/) { split(line, kv, ":"); t[n++] = kv[2] + 0 }
-  printf "start-up (median): minimal %.1f ms, dishaim %.1f ms, ratio %.2f\n", t[0] * 1000, t[1] * 1000, t[1] / t[0]
+  while ((getline line < f) > 0) {
+    if (line ~ /"median"/) { split(line, kv, ":"); med[m++] = kv[2] + 0 }
+    if (line ~ /"min"/) { split(line, kv, ":"); low[l++] = kv[2] + 0 }
+  }
+  printf "start-up (median): minimal %.1f ms, dishaim %.1f ms, ratio %.2f\n", med[0] * 1000, med[1] * 1000, med[1] / med[0]
+  printf "start-up (fastest): minimal %.1f ms, dishaim %.1f ms, ratio %.2f\n", low[0] * 1000, low[1] * 1000, low[1] / low[0]
 }'

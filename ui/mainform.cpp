@@ -42,8 +42,7 @@ QString Utf8(std::string_view text) {
 
 QCursor HandCursor() {
   // Hot spot at the thumb's tip, in the cursor's 32 x 32 grid.
-  const QIcon hand = Picture(QStringLiteral(":/dishaim/hand.png"));
-  return QCursor(hand.pixmap(QSize(32, 32), qApp->devicePixelRatio()), 7, 20);
+  return QCursor(Picture(QStringLiteral(":/dishaim/hand.png"), qApp->devicePixelRatio()), 7, 20);
 }
 
 void Fill(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
@@ -274,7 +273,11 @@ void MainForm::PlaceControls() {
     Q_ASSERT_X(control, "PlaceControls", spec.name);
     if (!control) continue;
     control->setGeometry(TwipsToPixels(spec.place));
-    control->setFont(FontFor(spec.font));
+    QFont font = FontFor(spec.font);
+    // The banner's fixed text is all in the Kai face, which nothing else
+    // uses: sparing it the search for fallback faces saves start-up time.
+    if (control == Command3) font.setStyleStrategy(QFont::NoFontMerging);
+    control->setFont(font);
   }
   for (int i = 0; i < 3; ++i) statusPanels_[i]->setGeometry(TwipsToPixels(kStatusPanels[i]));
 
@@ -369,8 +372,9 @@ void MainForm::Form_Load() {
   //    arrow cursor, so the hand goes on afterwards.
   Text2->setReadOnly(true);
   Text1->setReadOnly(true);
-  Text2->setCursor(HandCursor());
-  Text1->setCursor(HandCursor());
+  const QCursor hand = HandCursor();
+  Text2->setCursor(hand);
+  Text1->setCursor(hand);
   // 3. Notice and contact lines.
   Text5->setText(kNoticeLine);
   Text6->setText(QStringLiteral("E_Mail:") + kContactAddress);

@@ -2,26 +2,35 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
 namespace dishaim::ui {
 
-QIcon Picture(const QString& path) {
-  // Qt adds the 2x file by itself only when the primary screen is 2x.
-  QIcon icon;
-  icon.addFile(path);
-  QString sharp = path;
-  sharp.insert(sharp.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
-  if (QFile::exists(sharp)) icon.addFile(sharp);
-  return icon;
+QPixmap Picture(const QString& path, qreal devicePixelRatio) {
+  QString file = path;
+  qreal scale = 1;
+  if (devicePixelRatio > 1) {
+    QString sharp = path;
+    sharp.insert(sharp.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+    if (QFile::exists(sharp)) {
+      file = sharp;
+      scale = 2;
+    }
+  }
+  QPixmap pixmap;
+  if (!QPixmapCache::find(file, &pixmap)) {
+    pixmap.load(file);
+    pixmap.setDevicePixelRatio(scale);
+    QPixmapCache::insert(file, pixmap);
+  }
+  return pixmap;
 }
 
 PictureButton::PictureButton(const QString& picture, QSize size, QWidget* parent,
                              const QString& pressedPicture)
-    : QPushButton(parent), picture_(Picture(picture)), size_(size) {
-  if (!pressedPicture.isEmpty()) pressed_ = Picture(pressedPicture);
-}
+    : QPushButton(parent), picture_(picture), pressed_(pressedPicture), size_(size) {}
 
 void PictureButton::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
@@ -32,8 +41,8 @@ void PictureButton::paintEvent(QPaintEvent*) {
   painter.drawControl(QStyle::CE_PushButtonBevel, option);
 
   const QRect face = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-  const QIcon& icon = isDown() && !pressed_.isNull() ? pressed_ : picture_;
-  const QPixmap pixmap = icon.pixmap(size_, devicePixelRatioF());
+  const QString& picture = isDown() && !pressed_.isEmpty() ? pressed_ : picture_;
+  const QPixmap pixmap = Picture(picture, devicePixelRatioF());
   QRect target(QPoint(0, 0), size_);
   target.moveCenter(rect().center());
   painter.setClipRect(face);

@@ -1,14 +1,15 @@
 // A push button that shows a picture instead of a caption.
 #pragma once
 
-#include <QIcon>
+#include <QPixmap>
 #include <QPushButton>
 
 namespace dishaim::ui {
 
-// A picture from resources with its drawn 2x variant ("name@2x.png"), so
-// that each screen, whatever its scale, gets the sharper of the two.
-QIcon Picture(const QString& path);
+// A picture from resources for a screen of the given scale: its drawn 2x
+// variant ("name@2x.png") on a high-DPI screen, else the picture itself.
+// Decoded on first use and cached.
+QPixmap Picture(const QString& path, qreal devicePixelRatio);
 
 // The picture is drawn at its own pixel size, centred on the button and
 // clipped by the button's face where it is larger; while the button is held
@@ -27,8 +28,8 @@ class PictureButton : public QPushButton {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QIcon picture_;
-  QIcon pressed_;
+  QString picture_;
+  QString pressed_;
   QSize size_;
 };
 

@@ -467,7 +467,8 @@ void MainFormTest::picturesHaveTheirSizesAndHighDpiVariants() {
   QFETCH(QSize, size);
   QCOMPARE(QImage(picture).size(), size);
   // On a 2x screen the drawn 2x picture is used, not a blurred enlargement.
-  const QPixmap sharp = dishaim::ui::Picture(picture).pixmap(size, 2.0);
+  QCOMPARE(dishaim::ui::Picture(picture, 1.0).size(), size);
+  const QPixmap sharp = dishaim::ui::Picture(picture, 2.0);
   QCOMPARE(sharp.size(), size * 2);
   QCOMPARE(sharp.devicePixelRatio(), 2.0);
   QCOMPARE(sharp.toImage().convertToFormat(QImage::Format_ARGB32),
