@@ -1,6 +1,9 @@
 #include "layout.h"
 
+#include <QFontDatabase>
+#include <QHash>
 #include <QStringList>
+#include <utility>
 
 namespace dishaim::ui {
 
@@ -57,23 +60,54 @@ QRect TwipsToPixels(const TwipsRect& r) {
 
 std::span<const ControlSpec> MainFormControls() { return kMainForm; }
 
+namespace {
+
+// The face each design face is drawn with here; see InstallFontSubstitutes().
+QHash<QString, QString>& InstalledFaces() {
+  static QHash<QString, QString> faces;
+  return faces;
+}
+
+}  // namespace
+
 QFont FontFor(const FontSpec& spec) {
   const FontSpec& s = spec.face ? spec : kDefaultDialogFont;
-  QFont font(QString::fromUtf8(s.face));
+  const QString face = QString::fromUtf8(s.face);
+  QFont font(InstalledFaces().value(face, face));
   font.setPointSizeF(s.points);
   font.setBold(s.bold);
+  // Unhinted outlines: the Chinese faces look the same at these sizes, and
+  // their hinting instructions cost start-up time.
+  font.setHintingPreference(QFont::PreferNoHinting);
   return font;
 }
 
 void InstallFontSubstitutes() {
   // Windows has the faces themselves; elsewhere the AR PL faces (Debian's
   // fonts-arphic-uming and fonts-arphic-ukai) are the same styles.
-  QFont::insertSubstitutions(QStringLiteral("新細明體"),
-                             {QStringLiteral("PMingLiU"), QStringLiteral("AR PL UMing TW"),
-                              QStringLiteral("AR PL UMing TW MBE")});
-  QFont::insertSubstitutions(QStringLiteral("標楷體"),
-                             {QStringLiteral("DFKai-SB"), QStringLiteral("AR PL UKai TW"),
-                              QStringLiteral("AR PL UKai TW MBE")});
+  const QList<std::pair<QString, QStringList>> substitutes = {
+      {QStringLiteral("新細明體"),
+       {QStringLiteral("PMingLiU"), QStringLiteral("AR PL UMing TW"),
+        QStringLiteral("AR PL UMing TW MBE")}},
+      {QStringLiteral("標楷體"),
+       {QStringLiteral("DFKai-SB"), QStringLiteral("AR PL UKai TW"),
+        QStringLiteral("AR PL UKai TW MBE")}},
+  };
+  // Naming the installed face outright spares the font machinery a search
+  // through fontconfig's aliases and fallbacks for every size used, which
+  // is most of the window's start-up time. Qt's own substitution table
+  // still covers fonts asked for by name anywhere else.
+  const QStringList installed = QFontDatabase::families();
+  for (const auto& [face, candidates] : substitutes) {
+    QFont::insertSubstitutions(face, candidates);
+    if (installed.contains(face)) continue;
+    for (const QString& candidate : candidates) {
+      if (installed.contains(candidate)) {
+        InstalledFaces().insert(face, candidate);
+        break;
+      }
+    }
+  }
 }
 
 }  // namespace dishaim::ui

@@ -273,11 +273,7 @@ void MainForm::PlaceControls() {
     Q_ASSERT_X(control, "PlaceControls", spec.name);
     if (!control) continue;
     control->setGeometry(TwipsToPixels(spec.place));
-    QFont font = FontFor(spec.font);
-    // The banner's fixed text is all in the Kai face, which nothing else
-    // uses: sparing it the search for fallback faces saves start-up time.
-    if (control == Command3) font.setStyleStrategy(QFont::NoFontMerging);
-    control->setFont(font);
+    control->setFont(FontFor(spec.font));
   }
   for (int i = 0; i < 3; ++i) statusPanels_[i]->setGeometry(TwipsToPixels(kStatusPanels[i]));
 

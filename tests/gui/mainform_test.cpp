@@ -328,21 +328,25 @@ void MainFormTest::geometryFollowsTheTable() {
 
 void MainFormTest::fontsFollowTheTable() {
   const auto font = [this](const char* name) { return control<QWidget>(name)->font(); };
-  QCOMPARE(font("Command3").family(), QStringLiteral("標楷體"));
   QCOMPARE(font("Command3").pointSizeF(), 14.25);
   QVERIFY(font("Command3").bold());
   QCOMPARE(font("Frame1").pointSizeF(), 11.25);
   QCOMPARE(font("Frame4").pointSizeF(), 12.0);
   QCOMPARE(font("Label8").pointSizeF(), 8.25);
-  QCOMPARE(font("Skysat_lon").family(), QStringLiteral("新細明體"));
   QVERIFY(!font("Skysat_lon").bold());
   QCOMPARE(font("StatusBar1").pointSizeF(), 8.25);
   // "default" is the window's dialog font, not the frame's caption font.
   QCOMPARE(font("Option3").pointSizeF(), 9.0);
   QVERIFY(!font("Option3").bold());
-  // The substitute faces are Traditional Chinese ones of the same style.
-  QVERIFY(QFontInfo(font("Skysat_lon")).family().contains(QStringLiteral("Ming")));
-  QVERIFY(QFontInfo(font("Command3")).family().contains(QStringLiteral("Kai")));
+  // 新細明體 and 標楷體, or where they are missing Traditional Chinese faces
+  // of the same styles: a Ming face and a Kai face.
+  const auto drawnWith = [&](const char* name, const QString& design, const char* style) {
+    const QString family = QFontInfo(font(name)).family();
+    return family == design || family.contains(QLatin1String(style));
+  };
+  QVERIFY(drawnWith("Skysat_lon", QStringLiteral("新細明體"), "Ming"));
+  QVERIFY(drawnWith("Option3", QStringLiteral("新細明體"), "Ming"));
+  QVERIFY(drawnWith("Command3", QStringLiteral("標楷體"), "Kai"));
 }
 
 void MainFormTest::versionFitsItsBox() {
