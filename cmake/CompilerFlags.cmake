@@ -32,6 +32,10 @@ if(DISHAIM_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "DISHAIM_FUZZ needs clang (libFuzzer)")
   endif()
+  if(NOT DISHAIM_SANITIZE)
+    # The sanitizer runtime also serves the coverage hooks of the other targets.
+    message(FATAL_ERROR "DISHAIM_FUZZ goes with DISHAIM_SANITIZE=ON")
+  endif()
   # Coverage for every library; the fuzz targets add the libFuzzer main.
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
