@@ -28,7 +28,7 @@ std::string RunBatch(std::string_view input, bool* malformed = nullptr) {
 }
 
 const BatchCase kCases[] = {
-    {"Published", "100.5\tE\t121.5\tE\t25\tN\n", "222.2489\t52.5193\t計算完成！！\n", false},
+    {"WorkedExample", "100.5\tE\t121.5\tE\t25\tN\n", "222.2489\t52.5193\t計算完成！！\n", false},
     {"AllFlags", "30\tW\t0\tE\t33.9\tS\n10\tE\t10\tW\t40\tN\n",
      "314.0105\t39.2405\t計算完成！！\n150.4798\t39.3349\t計算完成！！\n", false},
     {"Beyond", "100.5\tE\t121.5\tE\t85\tN\n", "超出範圍\t────\t超出衛星含蓋範圍!\n", false},

@@ -24,7 +24,7 @@ const std::string kNoAz(text::kAzimuthBeyondCoverage);
 const std::string kNoEl(text::kElevationBeyondCoverage);
 
 const PressCase kPresses[] = {
-    {"Published", "100.5", "121.5", "25", E, E, N, Verdict::kComputed, "222.2489", "52.5193"},
+    {"WorkedExample", "100.5", "121.5", "25", E, E, N, Verdict::kComputed, "222.2489", "52.5193"},
     {"TypedLoosely", " 100.5° ", "１２１．５", "25N", E, E, N, Verdict::kComputed, "222.2489", "52.5193"},
     {"SatelliteEmpty", "", "121.5", "25", E, E, N, Verdict::kRefused, "", ""},
     {"SiteLongitudeEmpty", "100.5", "", "25", E, E, N, Verdict::kRefused, "", ""},

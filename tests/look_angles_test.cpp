@@ -1,4 +1,4 @@
-// The published worked examples, through the arithmetic and the display.
+// The worked examples, through the arithmetic and the display.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -55,7 +55,7 @@ const Example kExamples[] = {
 
 class LookAngleExamples : public ::testing::TestWithParam<Example> {};
 
-TEST_P(LookAngleExamples, ShowAsPublished) {
+TEST_P(LookAngleExamples, ShowAsWorkedOut) {
   const Example& e = GetParam();
   const LookAngleResult r = ComputeLookAngles(e.in);
   ASSERT_EQ(r.in_coverage, e.in_coverage);
@@ -73,7 +73,7 @@ TEST_P(LookAngleExamples, ShowAsPublished) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Published, LookAngleExamples, ::testing::ValuesIn(kExamples),
+INSTANTIATE_TEST_SUITE_P(WorkedExamples, LookAngleExamples, ::testing::ValuesIn(kExamples),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LookAngles, DueSouthIsExactly180OrZero) {

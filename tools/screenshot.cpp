@@ -1,4 +1,4 @@
-// Renders the main window after the published example calculation, for the
+// Renders the main window after the worked example calculation, for the
 // README:
 //
 //   build/tools/screenshot docs/screenshot.png

@@ -175,7 +175,7 @@ void MainFormTest::calculate_data() {
   QTest::addColumn<QString>("elevation");
   QTest::addColumn<QString>("status");
 
-  QTest::newRow("published") << "100.5" << false << "121.5" << false << "25" << false
+  QTest::newRow("worked example") << "100.5" << false << "121.5" << false << "25" << false
                              << "222.2489" << "52.5193" << kComputed;
   QTest::newRow("south") << "100.5" << false << "121.5" << false << "25" << true
                          << "317.7511" << "52.5193" << kComputed;

@@ -25,7 +25,7 @@ static_assert(std::numeric_limits<double>::is_iec559 &&
 // Look angles
 
 // Degree/radian conversions use this short value of pi on purpose: the
-// published answers were worked with it, and it lets elevations pass 90 by a
+// reference answers were worked with it, and it lets elevations pass 90 by a
 // hair (up to about 0.00008 degrees).
 inline constexpr double kPi = 3.14159;
 inline constexpr double kFullTurnDeg = 360.0;
@@ -62,11 +62,11 @@ struct LookAngleResult {
 // site is beyond coverage when its latitude exceeds 81.3 (as typed: a negative
 // latitude never does), the difference exceeds 81.3, or the satellite is
 // below the horizon. Three intermediates are rounded to binary32 as the
-// published tables were: the elevation's square root, the azimuth's base
+// reference answers were: the elevation's square root, the azimuth's base
 // angle and the azimuth itself.
 //
 // Never fails. Non-finite inputs, or a latitude so small that its sine
-// underflows, give NaN or infinite angles; CalculateDisplay() refuses those.
+// underflows, give NaN or infinite angles; PresentLookAngles() refuses those.
 LookAngleResult ComputeLookAngles(const LookAngleInput& in);
 
 // ---------------------------------------------------------------------------
