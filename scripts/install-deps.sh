@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # tests, benchmarks, sanitizers and fuzzing
-  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3
   # the window's Traditional Chinese faces (for 新細明體 and 標楷體)
   fonts-arphic-uming fonts-arphic-ukai
   # a display for running the window on a machine without one
