@@ -155,17 +155,14 @@ std::optional<std::int64_t> ParseStep(std::string_view text) {
 int RunArc(std::string_view lon, std::string_view lat, std::int64_t step) {
   const Coordinate o = SplitHemisphere(lon, 'E', 'W');
   const Coordinate a = SplitHemisphere(lat, 'N', 'S');
-  if (o.text.empty() || a.text.empty()) {
-    Write(stderr, std::string(dishaim::text::kStatusRefused) + "\n");
-    return kExitRefused;
-  }
-
   dishaim::LookAngleInput in;
   in.site_lon = dishaim::ParseLeadingNumber(o.text);
   in.site_west = o.negative_side;
   in.site_lat = dishaim::ParseLeadingNumber(a.text);
   in.site_north = !a.negative_side;
-  if (!std::isfinite(in.site_lon) || !std::isfinite(in.site_lat)) {
+  // Refused as the window refuses: an empty value, or one past a double.
+  if (o.text.empty() || a.text.empty() || !std::isfinite(in.site_lon) ||
+      !std::isfinite(in.site_lat)) {
     Write(stderr, std::string(dishaim::text::kStatusRefused) + "\n");
     return kExitRefused;
   }

@@ -1,7 +1,5 @@
 #include "frmabout.h"
 
-#include <QScreen>
-#include <QStyle>
 
 #include "layout.h"
 #include "picturebutton.h"
@@ -36,20 +34,13 @@ frmAbout::frmAbout(QWidget* parent)
   connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
 
   PlaceControls();
-  CentreOnScreen();
+  CentreOnScreen(this);
   cmdOK->setFocus();
 }
 
 void frmAbout::PlaceControls() {
   setFixedSize(TwipsToPixels(kAboutClientWidth), TwipsToPixels(kAboutClientHeight));
   cmdOK->setGeometry(TwipsToPixels(kAboutButton));
-}
-
-void frmAbout::CentreOnScreen() {
-  if (const QScreen* screen = this->screen()) {
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                    screen->availableGeometry()));
-  }
 }
 
 void frmAbout::cmdOK_Click() { close(); }

@@ -17,7 +17,6 @@ class frmAbout : public QDialog {
 
  private:
   void PlaceControls();
-  void CentreOnScreen();
 
   void cmdOK_Click();
 

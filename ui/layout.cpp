@@ -2,6 +2,8 @@
 
 #include <QFontDatabase>
 #include <QHash>
+#include <QScreen>
+#include <QStyle>
 #include <QStringList>
 #include <utility>
 
@@ -9,18 +11,18 @@ namespace dishaim::ui {
 
 namespace {
 
-constexpr FontSpec kDefault{nullptr, 0, false};
-constexpr FontSpec kNone = kDefault;  // picture buttons show no text
-constexpr FontSpec kMing12{"新細明體", 12, false};
-constexpr FontSpec kMing11Bold{"新細明體", 11.25, true};
-constexpr FontSpec kMing9Bold{"新細明體", 9.75, true};
-constexpr FontSpec kMing8{"新細明體", 8.25, false};
-constexpr FontSpec kMing8Bold{"新細明體", 8.25, true};
-constexpr FontSpec kKai14Bold{"標楷體", 14.25, true};
-constexpr FontSpec kMing12Bold{"新細明體", 12, true};
+constexpr FontChoice kDefault{nullptr, 0, false};
+constexpr FontChoice kNone = kDefault;  // picture buttons show no text
+constexpr FontChoice kMing12{"新細明體", 12, false};
+constexpr FontChoice kMing11Bold{"新細明體", 11.25, true};
+constexpr FontChoice kMing9Bold{"新細明體", 9.75, true};
+constexpr FontChoice kMing8{"新細明體", 8.25, false};
+constexpr FontChoice kMing8Bold{"新細明體", 8.25, true};
+constexpr FontChoice kKai14Bold{"標楷體", 14.25, true};
+constexpr FontChoice kMing12Bold{"新細明體", 12, true};
 
 // Left, top, width, height in twips, relative to the container.
-constexpr ControlSpec kMainForm[] = {
+constexpr ControlEntry kMainForm[] = {
     {"Command3", 0, nullptr, {120, 0, 3855, 375}, kKai14Bold},
     {"Frame1", 0, nullptr, {120, 480, 1815, 975}, kMing11Bold},
     {"Option3", 0, "Frame1", {1080, 360, 735, 180}, kDefault},
@@ -58,7 +60,7 @@ QRect TwipsToPixels(const TwipsRect& r) {
                TwipsToPixels(r.height));
 }
 
-std::span<const ControlSpec> MainFormControls() { return kMainForm; }
+std::span<const ControlEntry> MainFormControls() { return kMainForm; }
 
 namespace {
 
@@ -70,12 +72,19 @@ QHash<QString, QString>& InstalledFaces() {
 
 }  // namespace
 
-QFont FontFor(const FontSpec& spec) {
-  const FontSpec& s = spec.face ? spec : kDefaultDialogFont;
-  const QString face = QString::fromUtf8(s.face);
+void CentreOnScreen(QWidget* window) {
+  if (const QScreen* screen = window->screen()) {
+    window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
+                                            screen->availableGeometry()));
+  }
+}
+
+QFont FontFor(const FontChoice& choice) {
+  const FontChoice& chosen = choice.face ? choice : kDefaultDialogFont;
+  const QString face = QString::fromUtf8(chosen.face);
   QFont font(InstalledFaces().value(face, face));
-  font.setPointSizeF(s.points);
-  font.setBold(s.bold);
+  font.setPointSizeF(chosen.points);
+  font.setBold(chosen.bold);
   // Unhinted outlines: the Chinese faces look the same at these sizes, and
   // their hinting instructions cost start-up time.
   font.setHintingPreference(QFont::PreferNoHinting);

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <QWidget>
 #include <span>
 
 namespace dishaim::ui {
@@ -28,22 +29,22 @@ QRect TwipsToPixels(const TwipsRect& r);
 // A face and size as the design names them; face nullptr means the window's
 // default dialog font. Faces missing here are mapped to installed ones by
 // InstallFontSubstitutes().
-struct FontSpec {
+struct FontChoice {
   const char* face;  // UTF-8
   double points;
   bool bold;
 };
 
-inline constexpr FontSpec kDefaultDialogFont{"新細明體", 9, false};
+inline constexpr FontChoice kDefaultDialogFont{"新細明體", 9, false};
 
 // One control: its name (also its objectName), the element index for a
 // member of a control array (0 otherwise), its container, place and font.
-struct ControlSpec {
+struct ControlEntry {
   const char* name;
   int index;
   const char* container;  // nullptr: the window's client area
   TwipsRect place;
-  FontSpec font;
+  FontChoice font;
 };
 
 // --- MainForm ----------------------------------------------------------------
@@ -53,7 +54,7 @@ struct ControlSpec {
 inline constexpr int kMainFormClientWidth = 4065;
 inline constexpr int kMainFormClientHeight = 4425;
 
-std::span<const ControlSpec> MainFormControls();
+std::span<const ControlEntry> MainFormControls();
 
 // The status bar's panels, in the bar: message, date, time.
 inline constexpr TwipsRect kStatusPanels[] = {
@@ -68,8 +69,11 @@ inline constexpr int kAboutClientWidth = 5730;
 inline constexpr int kAboutClientHeight = 3525;
 inline constexpr TwipsRect kAboutButton{45, 0, 5700, 3465};
 
-// The font a spec names, with the default dialog font where it names none.
-QFont FontFor(const FontSpec& spec);
+// Places a window, at its present size, in the middle of its screen.
+void CentreOnScreen(QWidget* window);
+
+// The font a choice names, with the default dialog font where it names none.
+QFont FontFor(const FontChoice& choice);
 
 // Maps the Windows faces the design names to installed Traditional Chinese
 // faces of the same style: 新細明體 (a Ming face) and 標楷體 (a Kai face).

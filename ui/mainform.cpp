@@ -9,8 +9,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
-#include <QScreen>
-#include <QStyle>
 #include <QTime>
 #include <QTimer>
 
@@ -154,7 +152,7 @@ MainForm::MainForm(QWidget* parent)
   ConnectHandlers();
 
   Form_Load();
-  CentreOnScreen();
+  CentreOnScreen(this);
   Skysat_lon->setFocus();
 
   // Qt would end the program when this window closes, since the About
@@ -264,16 +262,12 @@ void MainForm::CreateStatusBar() {
 }
 
 void MainForm::PlaceControls() {
-  for (const ControlSpec& spec : MainFormControls()) {
-    QWidget* control = nullptr;
-    const QString name = QString::fromLatin1(spec.name);
-    for (QWidget* candidate : findChildren<QWidget*>(name)) {
-      if (candidate->property("index").toInt() == spec.index) control = candidate;
-    }
-    Q_ASSERT_X(control, "PlaceControls", spec.name);
+  for (const ControlEntry& entry : MainFormControls()) {
+    QWidget* control = Control(entry.name, entry.index);
+    Q_ASSERT_X(control, "PlaceControls", entry.name);
     if (!control) continue;
-    control->setGeometry(TwipsToPixels(spec.place));
-    control->setFont(FontFor(spec.font));
+    control->setGeometry(TwipsToPixels(entry.place));
+    control->setFont(FontFor(entry.font));
   }
   for (int i = 0; i < 3; ++i) statusPanels_[i]->setGeometry(TwipsToPixels(kStatusPanels[i]));
 
@@ -330,14 +324,21 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
 void MainForm::DescribeControls() {
   setAccessibleDescription(QStringLiteral("計算碟型天線對準同步衛星的方位角與仰角"));
   for (const Spoken& spoken : kSpoken) {
-    for (QWidget* control : findChildren<QWidget*>(QLatin1String(spoken.name))) {
-      if (control->property("index").toInt() != spoken.index) continue;
-      // Labels and the status panels read out their own changing text.
-      if (spoken.accessibleName) control->setAccessibleName(QString::fromUtf8(spoken.accessibleName));
-      control->setAccessibleDescription(spoken.description ? QString::fromUtf8(spoken.description)
-                                                           : control->toolTip());
-    }
+    QWidget* control = Control(spoken.name, spoken.index);
+    Q_ASSERT_X(control, "DescribeControls", spoken.name);
+    if (!control) continue;
+    // Labels and the status panels read out their own changing text.
+    if (spoken.accessibleName) control->setAccessibleName(QString::fromUtf8(spoken.accessibleName));
+    control->setAccessibleDescription(spoken.description ? QString::fromUtf8(spoken.description)
+                                                         : control->toolTip());
   }
+}
+
+QWidget* MainForm::Control(const char* name, int index) const {
+  for (QWidget* candidate : findChildren<QWidget*>(QLatin1String(name))) {
+    if (candidate->property("index").toInt() == index) return candidate;
+  }
+  return nullptr;
 }
 
 void MainForm::ConnectHandlers() {
@@ -348,13 +349,6 @@ void MainForm::ConnectHandlers() {
   connect(Command2, &QPushButton::clicked, this, &MainForm::Command2_Click);
   connect(Exit, &QPushButton::clicked, this, &MainForm::Exit_Click);
   connect(Command1, &QPushButton::clicked, this, &MainForm::Command1_Click);
-}
-
-void MainForm::CentreOnScreen() {
-  if (const QScreen* screen = this->screen()) {
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                    screen->availableGeometry()));
-  }
 }
 
 // --- Handlers ----------------------------------------------------------------

@@ -56,7 +56,9 @@ class MainForm : public QWidget {
   void SetTabOrder();
   void DescribeControls();
   void ConnectHandlers();
-  void CentreOnScreen();
+  // A control by its name, and its element index in a control array (0 for
+  // a control that is in none).
+  QWidget* Control(const char* name, int index) const;
 
   // Handlers.
   void Form_Load();

@@ -9,22 +9,18 @@
 namespace dishaim::ui {
 
 QPixmap Picture(const QString& path, qreal devicePixelRatio) {
-  QString file = path;
-  qreal scale = 1;
-  if (devicePixelRatio > 1) {
-    QString sharp = path;
-    sharp.insert(sharp.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
-    if (QFile::exists(sharp)) {
-      file = sharp;
-      scale = 2;
-    }
-  }
+  const bool sharp = devicePixelRatio > 1;
+  const QString key = sharp ? path + QStringLiteral("@2x") : path;
   QPixmap pixmap;
-  if (!QPixmapCache::find(file, &pixmap)) {
-    pixmap.load(file);
-    pixmap.setDevicePixelRatio(scale);
-    QPixmapCache::insert(file, pixmap);
+  if (QPixmapCache::find(key, &pixmap)) return pixmap;
+  QString file = path;
+  if (sharp) {
+    file.insert(file.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+    if (!QFile::exists(file)) file = path;
   }
+  pixmap.load(file);
+  pixmap.setDevicePixelRatio(file == path ? 1 : 2);
+  QPixmapCache::insert(key, pixmap);
   return pixmap;
 }
 

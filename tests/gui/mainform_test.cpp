@@ -307,16 +307,16 @@ void MainFormTest::clear() {
 }
 
 void MainFormTest::geometryFollowsTheTable() {
-  for (const dishaim::ui::ControlSpec& spec : dishaim::ui::MainFormControls()) {
+  for (const dishaim::ui::ControlEntry& entry : dishaim::ui::MainFormControls()) {
     QWidget* w = nullptr;
-    for (QWidget* c : form_->findChildren<QWidget*>(QLatin1String(spec.name))) {
-      if (c->property("index").toInt() == spec.index) w = c;
+    for (QWidget* c : form_->findChildren<QWidget*>(QLatin1String(entry.name))) {
+      if (c->property("index").toInt() == entry.index) w = c;
     }
-    QVERIFY2(w, spec.name);
-    const QString container = spec.container ? QString::fromLatin1(spec.container)
+    QVERIFY2(w, entry.name);
+    const QString container = entry.container ? QString::fromLatin1(entry.container)
                                              : QStringLiteral("MainForm");
     QCOMPARE(w->parentWidget()->objectName(), container);
-    QCOMPARE(w->geometry(), dishaim::ui::TwipsToPixels(spec.place));
+    QCOMPARE(w->geometry(), dishaim::ui::TwipsToPixels(entry.place));
   }
   // Spot checks of the conversion: 15 twips a pixel, to the nearest pixel.
   QCOMPARE(control<QLineEdit>("Skysat_lon")->geometry(), QRect(16, 56, 65, 25));
