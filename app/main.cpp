@@ -1,5 +1,6 @@
 // dishaim: the program entry. Creates the main window, shows it and runs
-// the event loop; the program takes no arguments of its own.
+// the event loop until the program's lifetime says it ends; the program
+// takes no arguments of its own.
 #include <QApplication>
 #include <QIcon>
 
@@ -7,7 +8,7 @@
 #include <cstdlib>
 
 #include "dishaim/version.h"
-#include "layout.h"
+#include "lifetime.h"
 #include "mainform.h"
 
 namespace {
@@ -39,8 +40,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("dishaim"));
   QApplication::setApplicationVersion(QString::fromLatin1(dishaim::kVersionText));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/dishaim/icon.png")));
-  dishaim::ui::InstallFontSubstitutes();
 
+  // Runs while any window is open; Exit ends it at once.
+  dishaim::ui::ProgramLifetime lifetime;
   dishaim::ui::MainForm form;
   form.show();
   return QApplication::exec();

@@ -39,7 +39,6 @@ int main(int argc, char** argv) {
   QuitAfterFirstPaint quit;
 #ifdef DISHAIM_PROBE_MAIN_WINDOW
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/dishaim/icon.png")));
-  dishaim::ui::InstallFontSubstitutes();
   dishaim::ui::MainForm window;
 #else
   QLabel window(QStringLiteral("同步衛星接收方位仰角計算"));

@@ -125,17 +125,10 @@ void BatchProcessor::EndLine() {
   } else if (!IsFlag(length_[5], first_byte_[5], 'N', 'S')) {
     error("field 6 must be N or S");
   } else {
-    Display display;  // refused, unless every text is there
-    if (length_[0] != 0 && length_[2] != 0 && length_[4] != 0) {
-      LookAngleInput in;
-      in.sat_lon = numbers_[0].Value();
-      in.sat_west = first_byte_[1] == 'W';
-      in.site_lon = numbers_[1].Value();
-      in.site_west = first_byte_[3] == 'W';
-      in.site_lat = numbers_[2].Value();
-      in.site_north = first_byte_[5] == 'N';
-      display = PresentLookAngles(in);
-    }
+    const Display display = Calculate(TypedFields{
+        {length_[0] == 0, numbers_[0].Value()}, first_byte_[1] == 'W',
+        {length_[2] == 0, numbers_[1].Value()}, first_byte_[3] == 'W',
+        {length_[4] == 0, numbers_[2].Value()}, first_byte_[5] == 'N'});
     out_.append(display.azimuth).append(1, '\t')
         .append(display.elevation).append(1, '\t')
         .append(StatusMessage(display.verdict)).push_back('\n');

@@ -124,9 +124,9 @@ int RunSingle(std::string_view sat, std::string_view lon, std::string_view lat) 
   const Coordinate s = SplitHemisphere(sat, 'E', 'W');
   const Coordinate o = SplitHemisphere(lon, 'E', 'W');
   const Coordinate a = SplitHemisphere(lat, 'N', 'S');
-  const Display d = dishaim::CalculateDisplay(s.text, s.negative_side, o.text,
-                                              o.negative_side, a.text,
-                                              !a.negative_side);
+  const Display d = dishaim::Calculate(dishaim::TypedFields{
+      dishaim::TypedNumber::Read(s.text), s.negative_side, dishaim::TypedNumber::Read(o.text),
+      o.negative_side, dishaim::TypedNumber::Read(a.text), !a.negative_side});
   switch (d.verdict) {
     case Verdict::kComputed:
       Write(stdout, "方位角 " + d.azimuth + "\n仰角 " + d.elevation + "\n");
@@ -179,7 +179,7 @@ int RunArc(std::string_view lon, std::string_view lat, std::int64_t step) {
     in.sat_west = count < 0;
     // Beyond coverage, or (at a latitude whose sine underflows, due south)
     // an azimuth that cannot be shown: not listed.
-    const Display d = dishaim::PresentLookAngles(in);
+    const Display d = dishaim::Calculate(dishaim::TypedFields{{false, in.sat_lon}, in.sat_west, {false, in.site_lon}, in.site_west, {false, in.site_lat}, in.site_north});
     if (d.verdict != Verdict::kComputed) continue;
     any = true;
     out += dishaim::FormatFixed4(dishaim::Fixed4{magnitude});

@@ -83,7 +83,7 @@ passed=$((passed + 1))
 if [[ ${CI:-} == true ]]; then
   # Install it as a user would, start both programs, and take it away again.
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" > /dev/null
-  [[ $(dishaim-cli --version) == "dishaim-cli 2.01.01" ]] || { echo "installed dishaim-cli fails" >&2; exit 1; }
+  [[ $(dishaim-cli --version) == $(build/cli/dishaim-cli --version) ]] || { echo "installed dishaim-cli fails" >&2; exit 1; }
   set +e
   timeout -k 2 8 xvfb-run -a env -u QT_QPA_PLATFORM dishaim > /dev/null 2>&1
   started=$?

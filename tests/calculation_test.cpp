@@ -24,7 +24,7 @@ const std::string kNoAz(text::kAzimuthBeyondCoverage);
 const std::string kNoEl(text::kElevationBeyondCoverage);
 
 const PressCase kPresses[] = {
-    {"WorkedExample", "100.5", "121.5", "25", E, E, N, Verdict::kComputed, "222.2489", "52.5193"},
+    {"TaipeiToAsiaSat", "100.5", "121.5", "25", E, E, N, Verdict::kComputed, "222.2489", "52.5193"},
     {"TypedLoosely", " 100.5° ", "１２１．５", "25N", E, E, N, Verdict::kComputed, "222.2489", "52.5193"},
     {"SatelliteEmpty", "", "121.5", "25", E, E, N, Verdict::kRefused, "", ""},
     {"SiteLongitudeEmpty", "100.5", "", "25", E, E, N, Verdict::kRefused, "", ""},
@@ -51,8 +51,9 @@ class Press : public ::testing::TestWithParam<PressCase> {};
 
 TEST_P(Press, ShowsWhatTheWindowShows) {
   const PressCase& c = GetParam();
-  const Display d = CalculateDisplay(c.sat, c.sat_west, c.site_lon, c.site_west,
-                                     c.site_lat, c.site_north);
+  const Display d = Calculate(TypedFields{TypedNumber::Read(c.sat), c.sat_west,
+                                           TypedNumber::Read(c.site_lon), c.site_west,
+                                           TypedNumber::Read(c.site_lat), c.site_north});
   EXPECT_EQ(d.verdict, c.verdict);
   EXPECT_EQ(d.azimuth, c.azimuth);
   EXPECT_EQ(d.elevation, c.elevation);

@@ -55,11 +55,13 @@ const Example kExamples[] = {
 
 class LookAngleExamples : public ::testing::TestWithParam<Example> {};
 
-TEST_P(LookAngleExamples, ShowAsWorkedOut) {
+TEST_P(LookAngleExamples, ShowTheCalculatorsAnswers) {
   const Example& e = GetParam();
   const LookAngleResult r = ComputeLookAngles(e.in);
   ASSERT_EQ(r.in_coverage, e.in_coverage);
-  const Display d = PresentLookAngles(e.in);
+  const Display d = Calculate(TypedFields{{false, e.in.sat_lon}, e.in.sat_west,
+                                           {false, e.in.site_lon}, e.in.site_west,
+                                           {false, e.in.site_lat}, e.in.site_north});
   if (!e.in_coverage) {
     EXPECT_EQ(d.verdict, Verdict::kBeyondCoverage);
     return;
@@ -73,7 +75,7 @@ TEST_P(LookAngleExamples, ShowAsWorkedOut) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkedExamples, LookAngleExamples, ::testing::ValuesIn(kExamples),
+INSTANTIATE_TEST_SUITE_P(KnownSites, LookAngleExamples, ::testing::ValuesIn(kExamples),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LookAngles, DueSouthIsExactly180OrZero) {

@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <functional>
 
+#include "dishaim/version.h"
+
 namespace {
 
 // Windows Classic button face: the labels sit on it.
@@ -218,7 +220,7 @@ void PaintAboutPanel(QPainter& p, bool pressed) {
   body.setPixelSize(12);
   p.setFont(body);
   p.setPen(ink);
-  p.drawText(QRectF(8, 36, kW - 16, 16), Qt::AlignCenter, QStringLiteral("版本 2.01.01"));
+  p.drawText(QRectF(8, 36, kW - 16, 16), Qt::AlignCenter, QStringLiteral("版本 " DISHAIM_VERSION_TEXT));
   p.setPen(QPen(QColor(128, 128, 128), 1));
   p.drawLine(QPointF(12, 56.5), QPointF(kW - 12, 56.5));
 
@@ -245,7 +247,7 @@ void PaintAboutPanel(QPainter& p, bool pressed) {
   small.setPixelSize(11);
   p.setFont(small);
   p.drawText(QRectF(130, 134, 234, 14), Qt::AlignLeft,
-             QStringLiteral("聯絡：dishaim@example.org"));
+             QStringLiteral("聯絡：" DISHAIM_CONTACT_ADDRESS));
 
   // The notice block.
   const QRectF notice(12, 178, 262, 40);

@@ -1,12 +1,13 @@
-// Renders the main window after the worked example calculation, for the
-// README:
+// Renders the main window after a calculation for a dish in Taipei aimed at
+// 100.5E, as a user in Taiwan sees it (zh_TW date and time), for the README:
 //
 //   build/tools/screenshot docs/screenshot.png
 //
-// (the `screenshot` build target does exactly this). Offscreen, so it needs
-// no display.
+// (the `readme_screenshot` build target does exactly this). Offscreen, so it
+// needs no display.
 #include <QApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: screenshot OUTPUT.png\n");
     return 2;
   }
-  dishaim::ui::InstallFontSubstitutes();
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan));
   dishaim::ui::MainForm form;
   form.show();
   form.findChild<QLineEdit*>(QStringLiteral("Skysat_lon"))->setText(QStringLiteral("100.5"));

@@ -1,10 +1,31 @@
 #include "frmabout.h"
 
-
-#include "layout.h"
+#include "controls.h"
+#include "dishaim/version.h"
 #include "picturebutton.h"
 
 namespace dishaim::ui {
+
+namespace {
+
+inline constexpr int kAboutClientWidth = 5730;
+inline constexpr int kAboutClientHeight = 3525;
+
+// The picture's words, for screen readers.
+constexpr ControlRow kAboutControls[] = {
+    // name, index, kind, container, place, font,
+    //   text, tooltip, spoken name, description, tab, layer, selected
+    {"cmdOK", 0, ControlKind::kPictureButton, nullptr, {45, 0, 5700, 3465}, kDefaultDialogFont,
+     ":/dishaim/about.png", nullptr, "已了解",
+     "同步衛星接收天線方位角／仰角計算，版本 " DISHAIM_VERSION_TEXT "。本程式讓衛星電視接收愛好者，"
+     "不必再查閱圖表，只要輸入衛星與天線所在的經緯度，就能算出接收天線對準衛星的"
+     "方位角與仰角。聯絡：" DISHAIM_CONTACT_ADDRESS "。注意：計算結果僅供參考。"
+     "架設天線時請注意安全，並以實際訊號強度微調指向。",
+     1, Layer::kNormal, false},
+};
+static_assert(WellFormed(kAboutControls));
+
+}  // namespace
 
 frmAbout::frmAbout(QWidget* parent)
     // A fixed dialog border without minimize or maximize boxes; as a dialog
@@ -17,31 +38,21 @@ frmAbout::frmAbout(QWidget* parent)
   // (which QDialog turns into reject(), and that closes it the same way).
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
+  setFixedSize(TwipsToPixels(kAboutClientWidth), TwipsToPixels(kAboutClientHeight));
 
-  cmdOK = new PictureButton(QStringLiteral(":/dishaim/about.png"), QSize(376, 228), this,
-                            QStringLiteral(":/dishaim/about-pressed.png"));
-  cmdOK->setObjectName(QStringLiteral("cmdOK"));
-  // The picture's words, for screen readers.
-  cmdOK->setAccessibleName(QStringLiteral("已了解"));
-  cmdOK->setAccessibleDescription(QStringLiteral(
-      "同步衛星接收天線方位角／仰角計算，版本 2.01.01。本程式讓衛星電視接收愛好者，"
-      "不必再查閱圖表，只要輸入衛星與天線所在的經緯度，就能算出接收天線對準衛星的"
-      "方位角與仰角。聯絡：dishaim@example.org。注意：計算結果僅供參考。"
-      "架設天線時請注意安全，並以實際訊號強度微調指向。"));
+  controls_ = std::make_unique<ControlSet>(this, kAboutControls);
+  auto* cmdOK = controls_->as<PictureButton>(RowOf(kAboutControls, "cmdOK"));
+  cmdOK->setPressedPicture(QStringLiteral(":/dishaim/about-pressed.png"));
   // In a dialog the focused button takes Enter; Space presses it anyway.
   cmdOK->setAutoDefault(true);
   cmdOK->setDefault(true);
   connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
 
-  PlaceControls();
   CentreOnScreen(this);
   cmdOK->setFocus();
 }
 
-void frmAbout::PlaceControls() {
-  setFixedSize(TwipsToPixels(kAboutClientWidth), TwipsToPixels(kAboutClientHeight));
-  cmdOK->setGeometry(TwipsToPixels(kAboutButton));
-}
+frmAbout::~frmAbout() = default;
 
 void frmAbout::cmdOK_Click() { close(); }
 

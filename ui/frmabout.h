@@ -2,10 +2,11 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 namespace dishaim::ui {
 
-class PictureButton;
+class ControlSet;
 
 // Shown without blocking the main window; destroyed when closed, so the
 // next About press creates it afresh.
@@ -14,13 +15,12 @@ class frmAbout : public QDialog {
 
  public:
   explicit frmAbout(QWidget* parent = nullptr);
+  ~frmAbout() override;
 
  private:
-  void PlaceControls();
-
   void cmdOK_Click();
 
-  PictureButton* cmdOK = nullptr;
+  std::unique_ptr<ControlSet> controls_;
 };
 
 }  // namespace dishaim::ui

@@ -1,21 +1,25 @@
-// Where every control of the two windows stands, in twips, and its font.
+// Fixed window layouts: twips, and the table of controls each window is
+// built from.
 //
-// The window design is fixed in twips (1440 to the inch); the one conversion
-// below turns them into pixels at 15 twips a pixel (96 dots per inch). On a
+// The windows are laid out in twips (1440 to the inch); one conversion
+// turns them into pixels at 15 twips a pixel (96 dots per inch). On a
 // high-DPI screen Qt scales those pixels as it scales everything else.
 #pragma once
 
-#include <QFont>
 #include <QRect>
-#include <QString>
 #include <QWidget>
+#include <cstddef>
+#include <cstdint>
 #include <span>
+#include <string_view>
+
+#include "fonts.h"
 
 namespace dishaim::ui {
 
 inline constexpr int kTwipsPerPixel = 15;
 
-// Nearest pixel; the design's twips are all non-negative.
+// Nearest pixel; the layouts' twips are all non-negative.
 constexpr int TwipsToPixels(int twips) {
   return (2 * twips + kTwipsPerPixel) / (2 * kTwipsPerPixel);
 }
@@ -26,57 +30,83 @@ struct TwipsRect {
 
 QRect TwipsToPixels(const TwipsRect& r);
 
-// A face and size as the design names them; face nullptr means the window's
-// default dialog font. Faces missing here are mapped to installed ones by
-// InstallFontSubstitutes().
-struct FontChoice {
-  const char* face;  // UTF-8
-  double points;
-  bool bold;
+// What a control is, which fixes the widget that stands for it and its
+// colours.
+enum class ControlKind : std::uint8_t {
+  kBanner,         // push button in the desktop colour: the window's title
+  kFrame,          // group frame; its option buttons form one group
+  kOption,         // option button
+  kLabel,          // label, read from the top-left
+  kWrappedLabel,   // label whose text wraps within its box
+  kTextBox,        // single-line input box
+  kResultBox,      // single-line box for a result: pale yellow, hand cursor
+  kNoticeBox,      // single-line box in the menu-bar colour
+  kPictureButton,  // push button that shows a picture (text: its resource)
+  kStatusBar,      // the status bar: a strip holding the status panels
+  kStatusPanel,    // one sunken panel of the status bar
 };
 
-inline constexpr FontChoice kDefaultDialogFont{"新細明體", 9, false};
+// Where a control is drawn among the controls it overlaps.
+enum class Layer : std::uint8_t {
+  kNormal,
+  kAbove,  // over a frame or strip it lies on without belonging to it
+  kBelow,  // under the frames and boxes that overlap it
+};
 
-// One control: its name (also its objectName), the element index for a
-// member of a control array (0 otherwise), its container, place and font.
-struct ControlEntry {
-  const char* name;
-  int index;
+inline constexpr int kNoTab = 0;
+
+// One control of a window: everything about it that is fixed.
+struct ControlRow {
+  const char* name;       // also its objectName
+  int index;              // element index in a control array, else 0
+  ControlKind kind;
   const char* container;  // nullptr: the window's client area
-  TwipsRect place;
+  TwipsRect place;        // relative to the container
   FontChoice font;
+  const char* text;         // caption or first text; a picture's resource path
+  const char* toolTip;      // nullptr: none
+  const char* spokenName;   // what a screen reader names it; nullptr: its text
+  const char* description;  // what a screen reader adds; nullptr: its tooltip
+  int tab;                  // place in the focus order, lower first; or kNoTab
+  Layer layer;
+  bool selected;            // an option button selected at start
 };
 
-// --- MainForm ----------------------------------------------------------------
+// The row of a control, by name and element index. Evaluated while the
+// program is compiled: a name missing from the table does not build.
+consteval std::size_t RowOf(std::span<const ControlRow> rows, std::string_view name,
+                            int index = 0) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (std::string_view(rows[i].name) == name && rows[i].index == index) return i;
+  }
+  throw "no control of that name and index in the table";
+}
 
-// The client area the control places assume; the window's outer size, 4150 x
-// 4900 twips, is this plus a standard caption and border.
-inline constexpr int kMainFormClientWidth = 4065;
-inline constexpr int kMainFormClientHeight = 4425;
-
-std::span<const ControlEntry> MainFormControls();
-
-// The status bar's panels, in the bar: message, date, time.
-inline constexpr TwipsRect kStatusPanels[] = {
-    {0, 30, 2060, 465},
-    {2060, 30, 900, 465},
-    {2960, 30, 1050, 465},
-};
-
-// --- frmAbout ----------------------------------------------------------------
-
-inline constexpr int kAboutClientWidth = 5730;
-inline constexpr int kAboutClientHeight = 3525;
-inline constexpr TwipsRect kAboutButton{45, 0, 5700, 3465};
+// True when every control is named once, every container is a frame or the
+// status bar listed before what it holds, and no two controls share a tab
+// place. Checked with static_assert where each table is defined.
+consteval bool WellFormed(std::span<const ControlRow> rows) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const ControlRow& row = rows[i];
+    if (row.container) {
+      bool found = false;
+      for (std::size_t j = 0; j < i; ++j) {
+        const bool holder =
+            rows[j].kind == ControlKind::kFrame || rows[j].kind == ControlKind::kStatusBar;
+        if (std::string_view(rows[j].name) == row.container && holder) found = true;
+      }
+      if (!found) return false;
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      if (std::string_view(rows[j].name) == row.name && rows[j].index == row.index) return false;
+      if (row.tab != kNoTab && rows[j].tab == row.tab) return false;
+    }
+    if (row.selected && row.kind != ControlKind::kOption) return false;
+  }
+  return true;
+}
 
 // Places a window, at its present size, in the middle of its screen.
 void CentreOnScreen(QWidget* window);
-
-// The font a choice names, with the default dialog font where it names none.
-QFont FontFor(const FontChoice& choice);
-
-// Maps the Windows faces the design names to installed Traditional Chinese
-// faces of the same style: 新細明體 (a Ming face) and 標楷體 (a Kai face).
-void InstallFontSubstitutes();
 
 }  // namespace dishaim::ui

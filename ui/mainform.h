@@ -1,13 +1,14 @@
 // The calculator's working window.
 #pragma once
 
+#include <QDateTime>
 #include <QMap>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
-#include "dishaim/compute.h"
+#include "dishaim/fixed4.h"
 
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,11 +17,12 @@ class QTimer;
 
 namespace dishaim::ui {
 
-class PictureButton;
+class ControlSet;
 class frmAbout;
 
-// Control and handler names follow the window's design, so the code reads
-// against it: `Cacul` is the Calculate button and `Cacul_Click` its handler.
+// The controls keep the names the calculator's code has always used for
+// them: `Cacul` is the Calculate button and `Cacul_Click` its handler;
+// `N_Long` and `S_Long` are control arrays addressed by element index.
 class MainForm : public QWidget {
   Q_OBJECT
 
@@ -36,29 +38,19 @@ class MainForm : public QWidget {
   QString statusMessage() const;
   // The About window while it is open, else nullptr.
   frmAbout* aboutWindow() const;
+  // Shows a moment in the date and time panels, in the default locale;
+  // the panels' own timer calls this every second with the present time.
+  void showClock(const QDateTime& now);
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  // The title-bar close box: the program ends with its last window.
-  void closeEvent(QCloseEvent* event) override;
+  // Tab and Shift+Tab move one stop in the window's focus order.
+  bool focusNextPrevChild(bool next) override;
 
  private:
-  // Building the window.
-  void CreateBanner();
-  void CreateSatelliteFrame();
-  void CreateResultFrame();
-  void CreateSiteFrames();
-  void CreateButtons();
-  void CreateNoticeLines();
-  void CreateStatusBar();
-  void PlaceControls();
-  void StackControls();
-  void SetTabOrder();
-  void DescribeControls();
+  void BindControls();
+  void StartClock();
+  void FitVersionLabel();
   void ConnectHandlers();
-  // A control by its name, and its element index in a control array (0 for
-  // a control that is in none).
-  QWidget* Control(const char* name, int index) const;
 
   // Handlers.
   void Form_Load();
@@ -70,44 +62,35 @@ class MainForm : public QWidget {
   void Exit_Click();
   void Command1_Click();
 
-  void AboutClosed();
-
   void SetStatus(const QString& message);
   void ClearResults();
-  void UpdateClock();
 
   // The default satellite longitude, written into Skysat_lon at load and on Clear.
   Fixed4 SatLonDefault;
 
+  std::unique_ptr<ControlSet> controls_;
   QPushButton* Command3 = nullptr;
-  QGroupBox* Frame1 = nullptr;
   QRadioButton* Option3 = nullptr;
   QRadioButton* Option4 = nullptr;
-  QLabel* Label2 = nullptr;
   QLineEdit* Skysat_lon = nullptr;
-  QGroupBox* Frame3 = nullptr;
-  QLabel* Label8 = nullptr;
-  QLabel* Label9 = nullptr;
   QLineEdit* Text2 = nullptr;
   QLineEdit* Text1 = nullptr;
-  QLabel* Label6 = nullptr;
-  QGroupBox* Frame2 = nullptr;
   QLineEdit* Longitude_Val = nullptr;
   QRadioButton* Option1 = nullptr;
   QRadioButton* Option2 = nullptr;
-  QGroupBox* Frame4 = nullptr;
   QLineEdit* Latitude_Val = nullptr;
   QMap<int, QRadioButton*> N_Long;  // control array: element 1, South
   QMap<int, QRadioButton*> S_Long;  // control array: element 2, North
-  PictureButton* Cacul = nullptr;
-  PictureButton* Exit = nullptr;
-  PictureButton* Command2 = nullptr;
-  PictureButton* Command1 = nullptr;
+  QPushButton* Cacul = nullptr;
+  QPushButton* Exit = nullptr;
+  QPushButton* Command2 = nullptr;
+  QPushButton* Command1 = nullptr;
   QLineEdit* Text5 = nullptr;
   QLineEdit* Text6 = nullptr;
   QLabel* Label7 = nullptr;
-  QWidget* StatusBar1 = nullptr;
-  QLabel* statusPanels_[3] = {};
+  QLabel* Panel1 = nullptr;
+  QLabel* Panel2 = nullptr;
+  QLabel* Panel3 = nullptr;
   QTimer* clock_ = nullptr;
 
   QPointer<frmAbout> about_;

@@ -1,6 +1,7 @@
 #include "picturebutton.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStyleOptionButton>
@@ -24,9 +25,9 @@ QPixmap Picture(const QString& path, qreal devicePixelRatio) {
   return pixmap;
 }
 
-PictureButton::PictureButton(const QString& picture, QSize size, QWidget* parent,
-                             const QString& pressedPicture)
-    : QPushButton(parent), picture_(picture), pressed_(pressedPicture), size_(size) {}
+PictureButton::PictureButton(const QString& picture, QWidget* parent)
+    // Only the header is read here; the picture is decoded on first paint.
+    : QPushButton(parent), picture_(picture), size_(QImageReader(picture).size()) {}
 
 void PictureButton::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);

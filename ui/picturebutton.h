@@ -19,9 +19,11 @@ class PictureButton : public QPushButton {
   Q_OBJECT
 
  public:
-  PictureButton(const QString& picture, QSize size, QWidget* parent = nullptr,
-                const QString& pressedPicture = {});
+  // The picture's size is read from the picture itself.
+  explicit PictureButton(const QString& picture, QWidget* parent = nullptr);
 
+  // The picture shown while the button is held down.
+  void setPressedPicture(const QString& picture) { pressed_ = picture; }
   QSize pictureSize() const { return size_; }
 
  protected:

@@ -33,8 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  const dishaim::Display d = dishaim::CalculateDisplay(
-      texts[0], choices & 1, texts[1], choices & 2, texts[2], choices & 4);
+  using dishaim::TypedNumber;
+  const dishaim::Display d = dishaim::Calculate(dishaim::TypedFields{
+      TypedNumber::Read(texts[0]), (choices & 1) != 0, TypedNumber::Read(texts[1]),
+      (choices & 2) != 0, TypedNumber::Read(texts[2]), (choices & 4) != 0});
   dishaim::fuzz::CheckDisplay(d);
   return 0;
 }

@@ -13,6 +13,7 @@
 
 #include "frmabout.h"
 #include "layout.h"
+#include "lifetime.h"
 #include "mainform.h"
 #include "window_watch.h"
 
@@ -23,11 +24,13 @@ class AboutTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { dishaim::ui::InstallFontSubstitutes(); }
   void init();
-  void cleanup() { form_.reset(); }
+  void cleanup() {
+    form_.reset();
+    lifetime_.reset();
+  }
 
-  void opensAsDesigned();
+  void opensCentredWithItsPicture();
   void oneWindowOnly();
   void closes_data();
   void closes();
@@ -44,10 +47,13 @@ class AboutTest : public QObject {
   // it. A guard ends a loop that would otherwise never end, with 99.
   int runLoop(const std::function<void()>& steps);
 
+  std::unique_ptr<dishaim::ui::ProgramLifetime> lifetime_;
   std::unique_ptr<MainForm> form_;
 };
 
 void AboutTest::init() {
+  // As the program entry sets it up.
+  lifetime_ = std::make_unique<dishaim::ui::ProgramLifetime>();
   form_ = std::make_unique<MainForm>();
   form_->show();
   QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
@@ -69,7 +75,7 @@ int AboutTest::runLoop(const std::function<void()>& steps) {
   return QApplication::exec();
 }
 
-void AboutTest::opensAsDesigned() {
+void AboutTest::opensCentredWithItsPicture() {
   frmAbout* about = openAbout();
   QVERIFY(about);
   QVERIFY(about->isVisible());

@@ -17,7 +17,6 @@ class AccessibilityTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { dishaim::ui::InstallFontSubstitutes(); }
   void init() {
     form_ = std::make_unique<MainForm>();
     form_->show();

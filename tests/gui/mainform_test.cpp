@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QImage>
+#include <QLocale>
+#include <QSignalSpy>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 
 #include "framebox.h"
 #include "layout.h"
+#include "mainform_controls.h"
 #include "mainform.h"
 #include "picturebutton.h"
 #include "window_watch.h"
@@ -37,7 +40,6 @@ class MainFormTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { dishaim::ui::InstallFontSubstitutes(); }
   void init();
   void cleanup() { form_.reset(); }
 
@@ -57,6 +59,13 @@ class MainFormTest : public QObject {
   void drawingOrder();
   void focusOrder();
   void focusEntersGroupsAtTheSelectedOption();
+  void everyKeyMovesOneStop_data();
+  void everyKeyMovesOneStop();
+  void enteringAGroupIsOneFocusChange_data();
+  void enteringAGroupIsOneFocusChange();
+  void bannerFaceIsOneColour();
+  void clockPanelsInEachLocale_data();
+  void clockPanelsInEachLocale();
   void ampersandShowsPlainly();
   void exitRunsNoCloseHandler();
   void clockPanelsShowDateAndTime();
@@ -72,6 +81,8 @@ class MainFormTest : public QObject {
     return w;
   }
   QRadioButton* element(const char* name, int index) const;
+  // The focused control as "name" or "name(index)".
+  static QString focusName();
   void type(const char* box, const QString& text);
   void press(const char* button) {
     QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
@@ -307,7 +318,7 @@ void MainFormTest::clear() {
 }
 
 void MainFormTest::geometryFollowsTheTable() {
-  for (const dishaim::ui::ControlEntry& entry : dishaim::ui::MainFormControls()) {
+  for (const dishaim::ui::ControlRow& entry : dishaim::ui::kMainFormControls) {
     QWidget* w = nullptr;
     for (QWidget* c : form_->findChildren<QWidget*>(QLatin1String(entry.name))) {
       if (c->property("index").toInt() == entry.index) w = c;
@@ -409,6 +420,168 @@ void MainFormTest::focusEntersGroupsAtTheSelectedOption() {
   QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Option2"));
 }
 
+QString MainFormTest::focusName() {
+  const QWidget* w = QApplication::focusWidget();
+  if (!w) return QStringLiteral("(none)");
+  const int index = w->property("index").toInt();
+  return index ? QStringLiteral("%1(%2)").arg(w->objectName()).arg(index) : w->objectName();
+}
+
+void MainFormTest::everyKeyMovesOneStop_data() {
+  // Steps: T is Tab, B is Shift+Tab; "click:NAME" clicks a control first.
+  QTest::addColumn<QStringList>("clicks");
+  QTest::addColumn<QString>("keys");
+  QTest::newRow("Tab x9, Shift+Tab x3") << QStringList() << "TTTTTTTTTBBB";
+  QTest::newRow("Shift+Tab x3, Tab x5") << QStringList() << "BBBTTTTT";
+  QTest::newRow("Shift+Tab x7, Tab x5") << QStringList() << "BBBBBBBTTTTT";
+  QTest::newRow("Tab x16, Shift+Tab x10") << QStringList() << "TTTTTTTTTTTTTTTTBBBBBBBBBB";
+  QTest::newRow("zigzag through every group") << QStringList()
+      << "TTTTTTTTTBTBTTBTBTTTBTBBBBTTTTTTTBBBBBBBBBBBBBBBBBTBT";
+  QTest::newRow("after clicks into each group")
+      << QStringList{"Option2", "N_Long(1)", "Option4"} << "BTTBBBTTTTBBTTTTTTBBBBBBBBBBB";
+  QTest::newRow("after a click on the selected option")
+      << QStringList{"S_Long(2)"} << "TBBTTB";
+  QTest::newRow("after a click into a box") << QStringList{"Latitude_Val"} << "BBTTTBBBTT";
+}
+
+void MainFormTest::everyKeyMovesOneStop() {
+  QFETCH(QStringList, clicks);
+  QFETCH(QString, keys);
+  // The stops in order; a group is entered at its selected option.
+  const QList<QStringList> stops = {
+      {"Skysat_lon"}, {"Cacul"}, {"Exit"}, {"Command1"}, {"Text2"}, {"Text1"},
+      {"Command2"}, {"Command3"}, {"Option1", "Option2"}, {"N_Long(1)", "S_Long(2)"},
+      {"Latitude_Val"}, {"Longitude_Val"}, {"Option3", "Option4"}, {"Text5"}, {"Text6"}};
+  const auto widgetNamed = [this](const QString& name) -> QWidget* {
+    if (name == "N_Long(1)") return element("N_Long", 1);
+    if (name == "S_Long(2)") return element("S_Long", 2);
+    return control<QWidget>(qPrintable(name));
+  };
+  const auto expectedAt = [&](qsizetype stop) {
+    for (const QString& name : stops[stop]) {
+      auto* option = qobject_cast<QRadioButton*>(widgetNamed(name));
+      if (!option || option->isChecked()) return name;
+    }
+    return QStringLiteral("(no selected option)");
+  };
+  const auto stopOf = [&](const QString& name) {
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+      if (stops[i].contains(name)) return i;
+    }
+    return qsizetype{-1};
+  };
+  for (const QString& name : clicks) QTest::mouseClick(widgetNamed(name), Qt::LeftButton);
+  qsizetype at = stopOf(focusName());
+  QVERIFY2(at >= 0, qPrintable(focusName()));
+  for (qsizetype k = 0; k < keys.size(); ++k) {
+    const bool forward = keys[k] == QLatin1Char('T');
+    QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab);
+    at = (at + (forward ? 1 : stops.size() - 1)) % stops.size();
+    QVERIFY2(focusName() == expectedAt(at),
+             qPrintable(QStringLiteral("key %1 (%2): focus on %3, expected %4")
+                            .arg(k + 1).arg(keys[k]).arg(focusName(), expectedAt(at))));
+  }
+}
+
+void MainFormTest::enteringAGroupIsOneFocusChange_data() {
+  QTest::addColumn<QString>("from");
+  QTest::addColumn<bool>("forward");
+  QTest::addColumn<QString>("to");
+  // With West, South and West selected: each group is entered on its
+  // unselected side first in the focus chain.
+  QTest::newRow("Tab from the banner") << "Command3" << true << "Option2";
+  QTest::newRow("Tab from Option2") << "Option2" << true << "N_Long(1)";
+  QTest::newRow("Shift+Tab from the latitude") << "Latitude_Val" << false << "N_Long(1)";
+  QTest::newRow("Tab from the longitude") << "Longitude_Val" << true << "Option4";
+  QTest::newRow("Shift+Tab from the notice") << "Text5" << false << "Option4";
+}
+
+void MainFormTest::enteringAGroupIsOneFocusChange() {
+  QFETCH(QString, from);
+  QFETCH(bool, forward);
+  QFETCH(QString, to);
+  control<QRadioButton>("Option2")->click();
+  element("N_Long", 1)->click();
+  control<QRadioButton>("Option4")->click();
+  if (from == "Option2") {
+    control<QRadioButton>("Option2")->setFocus();
+  } else {
+    control<QWidget>(qPrintable(from))->setFocus();
+  }
+  QSignalSpy changes(qApp, &QApplication::focusChanged);
+  QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab);
+  QCOMPARE(changes.size(), 1);  // one announcement, where the focus is
+  QCOMPARE(focusName(), to);
+}
+
+void MainFormTest::bannerFaceIsOneColour() {
+  auto* banner = control<QPushButton>("Command3");
+  const QImage face = banner->grab().toImage();
+  const QColor desktop(58, 110, 165);
+  // Inside the border, everything the caption leaves bare: the strips left
+  // and right of it, top to bottom.
+  const int captionWidth = QFontMetrics(banner->font()).horizontalAdvance(banner->text());
+  const int bare = (face.width() - captionWidth) / 2 - 4;
+  QVERIFY(bare > 10);
+  for (int y = 2; y < face.height() - 2; ++y) {
+    for (int x = 2; x < bare; ++x) {
+      QCOMPARE(face.pixelColor(x, y), desktop);
+      QCOMPARE(face.pixelColor(face.width() - 1 - x, y), desktop);
+    }
+  }
+  QCOMPARE(banner->focusPolicy(), Qt::StrongFocus);
+  QSignalSpy clicked(banner, &QPushButton::clicked);
+  QTest::mouseClick(banner, Qt::LeftButton);
+  QCOMPARE(clicked.size(), 1);
+  QCOMPARE(form_->statusMessage(), kLoaded);  // pressing it does nothing
+}
+
+void MainFormTest::clockPanelsInEachLocale_data() {
+  QTest::addColumn<QString>("locale");
+  QTest::addColumn<QString>("morning");    // 01:58
+  QTest::addColumn<QString>("afternoon");  // 13:56
+  QTest::addColumn<QString>("date");       // 31 December 2026; empty: the locale's own
+  QTest::newRow("zh_TW") << "zh_TW" << "上午1:58" << "下午1:56" << "2026/12/31";
+  QTest::newRow("zh_HK") << "zh_HK" << "上午1:58" << "下午1:56" << "";
+  QTest::newRow("zh_CN") << "zh_CN" << "01:58" << "13:56" << "2026/12/31";
+  QTest::newRow("en_US") << "en_US" << "1:58 AM" << "1:56 PM" << "12/31/26";
+  QTest::newRow("ja_JP") << "ja_JP" << "1:58" << "13:56" << "2026/12/31";
+  QTest::newRow("ko_KR") << "ko_KR" << "오전 1:58" << "오후 1:56" << "";
+  QTest::newRow("de_DE") << "de_DE" << "01:58" << "13:56" << "31.12.26";
+  // The C locale's "31 Dec 2026" does not fit its panel: the numeric form does.
+  QTest::newRow("C") << "C" << "01:58:00" << "13:56:00" << "2026/12/31";
+}
+
+void MainFormTest::clockPanelsInEachLocale() {
+  QFETCH(QString, locale);
+  QFETCH(QString, morning);
+  QFETCH(QString, afternoon);
+  QFETCH(QString, date);
+  const QLocale before;
+  QLocale::setDefault(QLocale(locale));
+  auto* datePanel = control<QLabel>("Panel2");
+  auto* timePanel = control<QLabel>("Panel3");
+  const auto fits = [](QLabel* panel) {
+    const int room = panel->contentsRect().width() - panel->indent();
+    return panel->fontMetrics().horizontalAdvance(panel->text()) <= room;
+  };
+  // The widest dates: double-digit days and months.
+  const QList<QDate> days = {QDate(2026, 12, 31), QDate(2026, 10, 28), QDate(2026, 11, 30)};
+  for (const QDate& day : days) {
+    form_->showClock(QDateTime(day, QTime(1, 58)));
+    QCOMPARE(timePanel->text(), morning);
+    QVERIFY2(fits(datePanel), qPrintable(datePanel->text()));
+    QVERIFY2(fits(timePanel), qPrintable(timePanel->text()));
+    form_->showClock(QDateTime(day, QTime(13, 56)));
+    QCOMPARE(timePanel->text(), afternoon);
+    QVERIFY2(fits(timePanel), qPrintable(timePanel->text()));
+  }
+  form_->showClock(QDateTime(QDate(2026, 12, 31), QTime(12, 0)));
+  if (!date.isEmpty()) QCOMPARE(datePanel->text(), date);
+  QVERIFY(fits(control<QLabel>("Panel1")));
+  QLocale::setDefault(before);
+}
+
 void MainFormTest::ampersandShowsPlainly() {
   // The status text keeps its "&" and draws it: the ink reaches as far as
   // the whole text, "&" included, not just the text without it.
@@ -448,9 +621,13 @@ void MainFormTest::exitRunsNoCloseHandler() {
 }
 
 void MainFormTest::clockPanelsShowDateAndTime() {
-  const QLocale locale = QLocale::system();
-  QCOMPARE(control<QLabel>("Panel2")->text(),
-           locale.toString(QDate::currentDate(), QLocale::ShortFormat));
+  // Today, in the locale's short form or, where that does not fit, the
+  // numeric one.
+  const QString shown = control<QLabel>("Panel2")->text();
+  const QDate today = QDate::currentDate();
+  QVERIFY2(shown == QLocale().toString(today, QLocale::ShortFormat) ||
+               shown == today.toString(QStringLiteral("yyyy/MM/dd")),
+           qPrintable(shown));
   QVERIFY(!control<QLabel>("Panel3")->text().isEmpty());
 }
 

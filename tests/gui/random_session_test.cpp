@@ -23,7 +23,6 @@ class RandomSessionTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { dishaim::ui::InstallFontSubstitutes(); }
   void session();
 
  private:

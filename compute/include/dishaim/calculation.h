@@ -1,7 +1,8 @@
-// dishaim: one press of the Calculate button, from typed texts to shown texts.
+// dishaim: one press of the Calculate button, from typed fields to shown texts.
 //
-// The window and the command-line tool both go through here, so that a
-// script gets exactly what a person reads on the screen.
+// The window, dishaim-cli's single question, --batch and --arc all go
+// through Calculate(), so that a script gets exactly what a person reads on
+// the screen.
 #pragma once
 
 #include <string>
@@ -23,6 +24,27 @@ inline constexpr std::string_view kAzimuthBeyondCoverage = "超出範圍";
 inline constexpr std::string_view kElevationBeyondCoverage = "────";
 }  // namespace text
 
+// One typed number as the calculation sees it: whether its box was empty,
+// and the number its text begins with (ParseLeadingNumber).
+struct TypedNumber {
+  bool empty = true;
+  double value = 0;
+
+  static TypedNumber Read(std::string_view text) {
+    return TypedNumber{text.empty(), ParseLeadingNumber(text)};
+  }
+};
+
+// The six fields of one request: three typed numbers and three choices.
+struct TypedFields {
+  TypedNumber sat_lon;
+  bool sat_west = false;
+  TypedNumber site_lon;
+  bool site_west = false;
+  TypedNumber site_lat;
+  bool site_north = true;
+};
+
 enum class Verdict {
   kRefused,         // an empty box, or a number or angle that is not finite
   kBeyondCoverage,  // the satellite cannot be seen from the site
@@ -40,14 +62,11 @@ struct Display {
 
 std::string_view StatusMessage(Verdict verdict);
 
-// Turns computed angles into shown texts. Refuses inputs that are not finite
-// (a typed "1e999") and angles that are not, so no NaN or infinity is shown.
-Display PresentLookAngles(const LookAngleInput& in);
-
-// The whole Calculate operation on the three typed texts and three choices:
-// refuses when a text is empty (a text of blanks is not empty: it reads 0).
-Display CalculateDisplay(std::string_view sat_lon_text, bool sat_west,
-                         std::string_view site_lon_text, bool site_west,
-                         std::string_view site_lat_text, bool site_north);
+// The Calculate operation. Refuses a request with an empty box (a box of
+// blanks is not empty: it reads 0), with a number too large for a double
+// ("1e999"), or whose angles are not finite (a latitude whose sine
+// underflows, due south), so no NaN or infinity is ever shown. Otherwise
+// the beyond-coverage marks, or the angles as the boxes show them.
+Display Calculate(const TypedFields& fields);
 
 }  // namespace dishaim
