@@ -6,18 +6,40 @@
 
 namespace dishaim::cli {
 
+namespace {
+
+// The UTF-8 byte-order mark that Windows editors write at the start of a file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
 void BatchProcessor::Feed(std::string_view piece) {
   std::size_t i = 0;
+  // A byte-order mark at the very start of the input is dropped; bytes that
+  // only began like one are text after all.
+  while (bom_matched_ < kByteOrderMark.size() && i < piece.size()) {
+    if (piece[i] != kByteOrderMark[bom_matched_]) {
+      const std::size_t begun = bom_matched_;
+      bom_matched_ = kByteOrderMark.size();
+      Lines(kByteOrderMark.substr(0, begun));
+      break;
+    }
+    ++bom_matched_;
+    ++i;
+  }
+  Lines(piece.substr(i));
+}
+
+void BatchProcessor::Lines(std::string_view piece) {
+  std::size_t i = 0;
   while (i < piece.size()) {
-    // A CR is dropped only when it ends the line; decide on the next byte.
-    if (pending_cr_) {
-      pending_cr_ = false;
+    // CR LF, a lone LF and a lone CR (old Mac files) each end a line.
+    if (after_cr_) {
+      after_cr_ = false;
       if (piece[i] == '\n') {
         ++i;
-        EndLine();
         continue;
       }
-      Byte('\r');
     }
     std::size_t j = i;
     while (j < piece.size() && piece[j] != '\t' && piece[j] != '\n' &&
@@ -28,19 +50,21 @@ void BatchProcessor::Feed(std::string_view piece) {
     if (j == piece.size()) break;
     const char special = piece[j];
     i = j + 1;
-    if (special == '\n') {
-      EndLine();
-    } else if (special == '\r') {
-      line_started_ = true;
-      pending_cr_ = true;
-    } else {
+    if (special == '\t') {
       Separator();
+    } else {
+      EndLine();
+      after_cr_ = special == '\r';
     }
   }
 }
 
 void BatchProcessor::Finish() {
-  pending_cr_ = false;  // a CR at the very end is trailing too
+  if (bom_matched_ < kByteOrderMark.size()) {
+    const std::size_t begun = bom_matched_;
+    bom_matched_ = kByteOrderMark.size();
+    Lines(kByteOrderMark.substr(0, begun));
+  }
   if (line_started_) EndLine();
 }
 
@@ -77,27 +101,31 @@ void BatchProcessor::Validate(unsigned char b) {
 
 void BatchProcessor::Run(std::string_view run) {
   line_started_ = true;
-  for (const char c : run) Validate(static_cast<unsigned char>(c));
+  for (const char c : run) {
+    Validate(static_cast<unsigned char>(c));
+    if (c != ' ') blank_ = false;
+  }
   if (field_ >= kFields) return;
   if (length_[field_] == 0) first_byte_[field_] = run.front();
   length_[field_] += run.size();
   if (field_ % 2 == 0) numbers_[field_ / 2].Feed(run);
 }
 
-void BatchProcessor::Byte(unsigned char b) {
-  Run(std::string_view(reinterpret_cast<const char*>(&b), 1));
-}
-
 void BatchProcessor::Separator() {
   line_started_ = true;
+  blank_ = false;
   Validate('\t');
   if (field_ < kFields) ++field_;  // kFields stands for "too many"
 }
 
 namespace {
 
+// Either case: setting the 0x20 bit lower-cases an ASCII letter and maps no
+// other byte onto one.
+char Lower(char c) { return static_cast<char>(c | 0x20); }
+
 bool IsFlag(std::uint64_t length, char first, char yes, char no) {
-  return length == 1 && (first == yes || first == no);
+  return length == 1 && (Lower(first) == Lower(yes) || Lower(first) == Lower(no));
 }
 
 }  // namespace
@@ -113,7 +141,11 @@ void BatchProcessor::EndLine() {
     out_.append("error: line ").append(number, static_cast<std::size_t>(end - number)).append(": ").append(what).push_back('\n');
   };
 
-  if (field_ != kFields - 1) {
+  if (blank_) {
+    // A blank line (the extra line feed editors leave at the end of a file)
+    // is answered by a blank line, so answers still pair with questions.
+    out_.push_back('\n');
+  } else if (field_ != kFields - 1) {
     error(field_ < kFields - 1 ? "fewer than 6 TAB-separated fields"
                                : "more than 6 TAB-separated fields");
   } else if (invalid_utf8_) {
@@ -126,9 +158,9 @@ void BatchProcessor::EndLine() {
     error("field 6 must be N or S");
   } else {
     const Display display = Calculate(TypedFields{
-        {length_[0] == 0, numbers_[0].Value()}, first_byte_[1] == 'W',
-        {length_[2] == 0, numbers_[1].Value()}, first_byte_[3] == 'W',
-        {length_[4] == 0, numbers_[2].Value()}, first_byte_[5] == 'N'});
+        {length_[0] == 0, numbers_[0].Value()}, Lower(first_byte_[1]) == 'w',
+        {length_[2] == 0, numbers_[1].Value()}, Lower(first_byte_[3]) == 'w',
+        {length_[4] == 0, numbers_[2].Value()}, Lower(first_byte_[5]) == 'n'});
     out_.append(display.azimuth).append(1, '\t')
         .append(display.elevation).append(1, '\t')
         .append(StatusMessage(display.verdict)).push_back('\n');
@@ -138,7 +170,7 @@ void BatchProcessor::EndLine() {
 
 void BatchProcessor::ResetLine() {
   line_started_ = false;
-  pending_cr_ = false;
+  blank_ = true;
   invalid_utf8_ = false;
   field_ = 0;
   length_ = {};

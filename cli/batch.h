@@ -12,10 +12,14 @@
 namespace dishaim::cli {
 
 // Reads lines of six TAB-separated fields (satellite longitude text, E|W,
-// site longitude text, E|W, site latitude text, N|S) and appends, for each,
-// one line of three TAB-separated fields: what the window shows in the
-// azimuth box, the elevation box and the status message after Calculate.
-// A malformed line gets one line beginning "error:".
+// site longitude text, E|W, site latitude text, N|S; the letters in either
+// case) and appends, for each, one line of three TAB-separated fields: what
+// the window shows in the azimuth box, the elevation box and the status
+// message after Calculate. A malformed line gets one line beginning
+// "error:"; a blank line (nothing, or spaces only) gets a blank line.
+//
+// Lines end in LF, CR LF or a lone CR. A UTF-8 byte-order mark at the start
+// of the input is dropped.
 //
 // Input arrives in pieces of any size; memory stays constant however long a
 // line is, since the numbers are read as they stream past.
@@ -33,7 +37,7 @@ class BatchProcessor {
  private:
   static constexpr std::size_t kFields = 6;
 
-  void Byte(unsigned char b);        // one byte of the current field
+  void Lines(std::string_view piece);  // input after any byte-order mark
   void Run(std::string_view run);    // bytes with no TAB, CR or LF
   void Separator();                  // a TAB
   void EndLine();
@@ -45,8 +49,10 @@ class BatchProcessor {
   bool any_malformed_ = false;
 
   // The current line.
+  std::size_t bom_matched_ = 0;  // bytes of a byte-order mark seen at the start
+  bool after_cr_ = false;        // the last byte ended a line with a CR
   bool line_started_ = false;
-  bool pending_cr_ = false;
+  bool blank_ = true;            // the line so far holds nothing but spaces
   bool invalid_utf8_ = false;
   std::size_t field_ = 0;  // index of the current field; may pass kFields
   std::array<std::uint64_t, kFields> length_{};

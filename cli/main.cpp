@@ -1,10 +1,11 @@
 // dishaim-cli: the calculator's answers for scripts and terminals.
 //
-// Exit status: 0 angles shown; 1 refused (an empty value, or a number too
-// large for a double) or, with --batch, a malformed line, or output that
-// could not be written; 2 usage error; 3 beyond coverage.
-#include <charconv>
+// Exit status: 0 answered; 1 refused (an empty value, a number too large
+// for a double, angles that are not finite) or, with --batch, a malformed
+// line, or output that could not be written; 2 usage error; 3 beyond
+// coverage.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -14,6 +15,9 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <cerrno>
+#include <unistd.h>
 #endif
 
 #include "batch.h"
@@ -23,12 +27,17 @@
 namespace {
 
 using dishaim::Display;
+using dishaim::TypedFields;
+using dishaim::TypedNumber;
 using dishaim::Verdict;
 
-constexpr int kExitComputed = 0;
+constexpr int kExitAnswered = 0;
 constexpr int kExitRefused = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitBeyondCoverage = 3;
+
+// Output is written in pieces of about this size, and whenever input pauses.
+constexpr std::size_t kChunk = 1 << 16;
 
 constexpr std::string_view kUsage =
     "usage: dishaim-cli SAT SITE_LON SITE_LAT\n"
@@ -43,24 +52,55 @@ constexpr std::string_view kHelp =
     "  SAT SITE_LON SITE_LAT\n"
     "      Satellite longitude, dish longitude and dish latitude, each read as\n"
     "      the window reads it (the number the text begins with). Longitudes\n"
-    "      may end in E or W, the latitude in N or S (either case); East and\n"
-    "      North when absent. Prints the azimuth (方位角) and elevation (仰角).\n"
+    "      may end in E or W, the latitude in N or S (either case; blanks after\n"
+    "      the letter are ignored, anything else after it is an error). A value\n"
+    "      without a letter takes its side from its sign: -25 is 25S, -121.5 is\n"
+    "      121.5W, and 25 is 25N. A minus and a letter together (-25S) is an\n"
+    "      error. Prints the azimuth (方位角) and elevation (仰角).\n"
     "  --arc SITE_LON SITE_LAT [--step DEG]\n"
-    "      Lists the satellite longitudes the dish can see, West to East, one\n"
-    "      per DEG degrees (default 1, from 0.0001 to 360): longitude, azimuth\n"
-    "      and elevation, separated by TABs, after a header line.\n"
+    "      Lists the satellite longitudes the dish can see, across the sky from\n"
+    "      the west horizon to the east, one every DEG degrees (default 1; a\n"
+    "      multiple of 0.0001 from 0.0001 to 360), counted from the whole degree\n"
+    "      nearest the site's own longitude: longitude, azimuth and elevation,\n"
+    "      separated by TABs, after a header line.\n"
     "  --batch\n"
     "      Reads lines of six TAB-separated fields from standard input\n"
-    "      (SAT, E|W, SITE_LON, E|W, SITE_LAT, N|S) and writes for each a line\n"
-    "      of azimuth, elevation and status message, as the window shows them.\n"
-    "      A malformed line gets a line beginning \"error:\".\n"
+    "      (SAT, E|W, SITE_LON, E|W, SITE_LAT, N|S; letters in either case;\n"
+    "      the values read exactly as the window reads its boxes, a minus\n"
+    "      included) and writes for each a line of azimuth, elevation and\n"
+    "      status message, as the window shows them. A blank line gets a blank\n"
+    "      line; a malformed line gets a line beginning \"error:\". Lines may\n"
+    "      end in LF, CR LF or CR; a UTF-8 byte-order mark at the start is\n"
+    "      dropped. Each line is answered as soon as the input pauses.\n"
     "\n"
-    "Exit status: 0 angles shown; 1 refused (empty value, number too large,\n"
-    "a malformed --batch line, or output not written); 2 usage error;\n"
-    "3 beyond coverage.\n";
+    "Exit status: 0 answered; 1 refused (an empty value, a number too large,\n"
+    "or angles that are not finite), or output not written; 2 usage error;\n"
+    "3 beyond coverage. With --batch a refusal or a beyond-coverage answer\n"
+    "is an answer: 0 when every line got one, 1 when a line was malformed\n"
+    "or the output failed.\n";
+
+// --- Output --------------------------------------------------------------------
 
 void Write(std::FILE* stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// Says once that standard output failed; true if it has.
+bool OutputFailed() {
+  static bool said = false;
+  if (!said && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+    said = true;
+    Write(stderr, "dishaim-cli: error writing standard output\n");
+  }
+  return said;
+}
+
+// Writes and flushes; false once standard output fails, so that a closed
+// pipe or a full disk ends the run at once.
+bool Deliver(std::string& out) {
+  Write(stdout, out);
+  out.clear();
+  return !OutputFailed();
 }
 
 int UsageError(std::string_view what) {
@@ -71,22 +111,164 @@ int UsageError(std::string_view what) {
   return kExitUsage;
 }
 
-// A value with its optional hemisphere letter taken off the end.
+// An argument as it can be shown in one line: quoted, control bytes escaped.
+std::string Quoted(std::string_view arg) {
+  std::string shown = "\"";
+  for (const char c : arg) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == '\r') {
+      shown += "\\r";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else if (c == '\n') {
+      shown += "\\n";
+    } else if (b < 0x20 || b == 0x7F) {
+      constexpr char kHex[] = "0123456789abcdef";
+      shown += "\\x";
+      shown += kHex[b >> 4];
+      shown += kHex[b & 0xF];
+    } else {
+      if (c == '"' || c == '\\') shown += '\\';
+      shown += c;
+    }
+  }
+  return shown + "\"";
+}
+
+// --- Values with their side ------------------------------------------------------
+
+// A longitude or latitude as typed on the command line, with its side.
 struct Coordinate {
-  std::string_view text;
+  TypedNumber number;         // a magnitude, unless the text was empty
   bool negative_side = false;  // West, or South
 };
 
-Coordinate SplitHemisphere(std::string_view arg, char positive, char negative) {
-  // Either case: setting the 0x20 bit lower-cases an ASCII letter and maps
-  // no other byte onto one.
-  const auto lower = [](char c) { return static_cast<char>(c | 0x20); };
-  if (!arg.empty()) {
-    const char last = lower(arg.back());
-    if (last == lower(positive)) return {arg.substr(0, arg.size() - 1), false};
-    if (last == lower(negative)) return {arg.substr(0, arg.size() - 1), true};
+// One positional argument: its name in the usage, its text, and its letters.
+struct Argument {
+  const char* name;
+  std::string_view text;
+  char positive;  // 'e' or 'n'
+  char negative;  // 'w' or 's'
+};
+
+// Either case: setting the 0x20 bit lower-cases an ASCII letter and maps no
+// other byte onto one.
+char Lower(char c) { return static_cast<char>(c | 0x20); }
+
+// Blanks that may trail a value, as `while read` over a CRLF file leaves them.
+std::string_view TrimTrailingBlanks(std::string_view text) {
+  for (;;) {
+    if (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
+                          text.back() == '\n')) {
+      text.remove_suffix(1);
+    } else if (text.size() >= 3 && text.substr(text.size() - 3) == "\xE3\x80\x80") {
+      text.remove_suffix(3);  // the ideographic space
+    } else {
+      return text;
+    }
   }
-  return {arg, false};
+}
+
+// Reads a command-line value: the number as the window reads it, the side
+// from a final hemisphere letter or else from the sign. Nullopt, with the
+// reason in `error`, for text after the letter, or a minus with a letter.
+std::optional<Coordinate> ReadCoordinate(const Argument& arg, std::string& error) {
+  std::string_view text = TrimTrailingBlanks(arg.text);
+  std::optional<char> letter;
+  if (!text.empty() && (Lower(text.back()) == arg.positive || Lower(text.back()) == arg.negative)) {
+    letter = Lower(text.back());
+    text.remove_suffix(1);
+  }
+  // A hemisphere letter anywhere else has text after it. An "e" before a
+  // digit or a sign is an exponent ("1e5"), not East.
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = Lower(text[i]);
+    if (c != arg.positive && c != arg.negative) continue;
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    const bool exponent = c == 'e' && ((next >= '0' && next <= '9') || next == '+' || next == '-');
+    if (!exponent) {
+      error = std::string(arg.name) + " " + Quoted(arg.text) +
+              ": nothing may follow the hemisphere letter " + text[i];
+      return std::nullopt;
+    }
+  }
+  Coordinate coordinate{TypedNumber::Read(text), false};
+  const bool minus = !coordinate.number.empty && std::signbit(coordinate.number.value);
+  if (minus && letter) {
+    error = std::string(arg.name) + " " + Quoted(arg.text) +
+            ": a minus sign and a hemisphere letter together; write one of them";
+    return std::nullopt;
+  }
+  if (minus) coordinate.number.value = -coordinate.number.value;
+  coordinate.negative_side = letter ? *letter == arg.negative : minus;
+  return coordinate;
+}
+
+// Says why a request was refused, naming the argument at fault.
+int Refused(const Display& d, const std::vector<Argument>& args, std::string_view where = {}) {
+  std::string line = "dishaim-cli: ";
+  if (!where.empty()) line.append(where).append(": ");
+  line += dishaim::StatusMessage(d.verdict);
+  const auto field = static_cast<std::size_t>(d.refused_field);
+  // The fields a front end passes are the satellite, site longitude and
+  // latitude; --arc passes no satellite argument.
+  const std::size_t offset = args.size() == 2 ? 1 : 0;
+  const Argument* at =
+      field >= offset && field - offset < args.size() ? &args[field - offset] : nullptr;
+  switch (d.refusal) {
+    case dishaim::Refusal::kEmpty:
+      if (at) line += " (" + std::string(at->name) + " " + Quoted(at->text) + " has no number)";
+      break;
+    case dishaim::Refusal::kTooLarge:
+      if (at) line += " (" + std::string(at->name) + " " + Quoted(at->text) + " is too large)";
+      break;
+    case dishaim::Refusal::kAnglesNotFinite:
+      line += " (the angles are not finite at so small a latitude, due south)";
+      break;
+    case dishaim::Refusal::kNone:
+      break;
+  }
+  Write(stderr, line + "\n");
+  return kExitRefused;
+}
+
+// --- The three modes ---------------------------------------------------------------
+
+int RunSingle(const std::vector<Argument>& args) {
+  std::string error;
+  std::optional<Coordinate> c[3];
+  for (std::size_t i = 0; i < 3; ++i) {
+    c[i] = ReadCoordinate(args[i], error);
+    if (!c[i]) return UsageError(error);
+  }
+  const Display d = dishaim::Calculate(TypedFields{c[0]->number, c[0]->negative_side,
+                                                   c[1]->number, c[1]->negative_side,
+                                                   c[2]->number, !c[2]->negative_side});
+  std::string out;
+  switch (d.verdict) {
+    case Verdict::kComputed:
+      out = "方位角 " + d.azimuth + "\n仰角 " + d.elevation + "\n";
+      return Deliver(out) ? kExitAnswered : kExitRefused;
+    case Verdict::kBeyondCoverage:
+      out = std::string(dishaim::StatusMessage(d.verdict)) + "\n";
+      return Deliver(out) ? kExitBeyondCoverage : kExitRefused;
+    case Verdict::kRefused:
+      break;
+  }
+  return Refused(d, args);
+}
+
+// Reads standard input as it arrives: what a read returns, never waiting
+// for a full buffer. 0 at the end; -1 on an error.
+long ReadInput(char* buffer, std::size_t size) {
+#ifdef _WIN32
+  return _read(_fileno(stdin), buffer, static_cast<unsigned>(size));
+#else
+  for (;;) {
+    const ssize_t n = ::read(STDIN_FILENO, buffer, size);
+    if (n >= 0 || errno != EINTR) return static_cast<long>(n);
+  }
+#endif
 }
 
 int RunBatch() {
@@ -97,101 +279,145 @@ int RunBatch() {
 #endif
   std::string out;
   dishaim::cli::BatchProcessor batch(out);
-  std::vector<char> buffer(1 << 16);
-  constexpr std::size_t kFlushAt = 1 << 16;
+  std::vector<char> buffer(kChunk);
   for (;;) {
-    const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), stdin);
-    if (n > 0) batch.Feed(std::string_view(buffer.data(), n));
-    if (out.size() >= kFlushAt) {
-      Write(stdout, out);
-      out.clear();
+    const long n = ReadInput(buffer.data(), buffer.size());
+    if (n < 0) {
+      if (!Deliver(out)) return kExitRefused;
+      Write(stderr, "dishaim-cli: error reading standard input\n");
+      return kExitRefused;
     }
-    if (n < buffer.size()) {
-      if (std::ferror(stdin)) {
-        Write(stdout, out);
-        Write(stderr, "dishaim-cli: error reading standard input\n");
-        return kExitRefused;
-      }
-      if (std::feof(stdin)) break;
-    }
+    if (n == 0) break;
+    batch.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+    // A short read means the input paused: answer what has arrived, so a
+    // script that writes one line and waits gets its answer.
+    const bool paused = static_cast<std::size_t>(n) < buffer.size();
+    if ((paused || out.size() >= kChunk) && !Deliver(out)) return kExitRefused;
   }
   batch.Finish();
-  Write(stdout, out);
-  return batch.any_malformed() ? kExitRefused : kExitComputed;
+  if (!Deliver(out)) return kExitRefused;
+  return batch.any_malformed() ? kExitRefused : kExitAnswered;
 }
 
-int RunSingle(std::string_view sat, std::string_view lon, std::string_view lat) {
-  const Coordinate s = SplitHemisphere(sat, 'E', 'W');
-  const Coordinate o = SplitHemisphere(lon, 'E', 'W');
-  const Coordinate a = SplitHemisphere(lat, 'N', 'S');
-  const Display d = dishaim::Calculate(dishaim::TypedFields{
-      dishaim::TypedNumber::Read(s.text), s.negative_side, dishaim::TypedNumber::Read(o.text),
-      o.negative_side, dishaim::TypedNumber::Read(a.text), !a.negative_side});
-  switch (d.verdict) {
-    case Verdict::kComputed:
-      Write(stdout, "方位角 " + d.azimuth + "\n仰角 " + d.elevation + "\n");
-      return kExitComputed;
-    case Verdict::kBeyondCoverage:
-      Write(stdout, std::string(dishaim::StatusMessage(d.verdict)) + "\n");
-      return kExitBeyondCoverage;
-    case Verdict::kRefused:
-      break;
+// A step: a plain number (blanks around it and a sign allowed) that is a
+// multiple of 0.0001 from 0.0001 to 360, as a count of ten-thousandths.
+std::optional<std::int64_t> ParseStep(std::string_view text, std::string& error) {
+  std::string plain;
+  for (const char c : text) {
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') plain += c;
   }
-  Write(stderr, std::string(dishaim::StatusMessage(d.verdict)) + "\n");
-  return kExitRefused;
-}
-
-// A step must be a plain number; its ten-thousandths set the grid.
-std::optional<std::int64_t> ParseStep(std::string_view text) {
-  double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  // [+-]digits[.digits][e[+-]digits], with a digit in the mantissa.
+  std::size_t i = 0;
+  const auto digits = [&] {
+    const std::size_t start = i;
+    while (i < plain.size() && plain[i] >= '0' && plain[i] <= '9') ++i;
+    return i - start;
+  };
+  if (i < plain.size() && (plain[i] == '+' || plain[i] == '-')) ++i;
+  std::size_t mantissa = digits();
+  if (i < plain.size() && plain[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  bool whole = mantissa > 0;
+  if (whole && i < plain.size() && Lower(plain[i]) == 'e') {
+    ++i;
+    if (i < plain.size() && (plain[i] == '+' || plain[i] == '-')) ++i;
+    whole = digits() > 0;
+  }
+  if (!whole || i != plain.size()) {
+    error = "--step " + Quoted(text) + ": not a number";
+    return std::nullopt;
+  }
+  const double value = dishaim::ParseLeadingNumber(plain);
+  if (!(value >= 0.0001 && value <= 360)) {
+    error = "--step " + Quoted(text) + ": must be from 0.0001 to 360";
+    return std::nullopt;
+  }
   const std::optional<dishaim::Fixed4> step = dishaim::ToFixed4(value);
-  constexpr std::int64_t kFullTurn = 360 * dishaim::Fixed4::kScale;
-  if (!step || step->count < 1 || step->count > kFullTurn) return std::nullopt;
+  if (!step || static_cast<double>(step->count) / dishaim::Fixed4::kScale != value) {
+    error = "--step " + Quoted(text) + ": must be a multiple of 0.0001";
+    return std::nullopt;
+  }
   return step->count;
 }
 
-int RunArc(std::string_view lon, std::string_view lat, std::int64_t step) {
-  const Coordinate o = SplitHemisphere(lon, 'E', 'W');
-  const Coordinate a = SplitHemisphere(lat, 'N', 'S');
-  dishaim::LookAngleInput in;
-  in.site_lon = dishaim::ParseLeadingNumber(o.text);
-  in.site_west = o.negative_side;
-  in.site_lat = dishaim::ParseLeadingNumber(a.text);
-  in.site_north = !a.negative_side;
-  // Refused as the window refuses: an empty value, or one past a double.
-  if (o.text.empty() || a.text.empty() || !std::isfinite(in.site_lon) ||
-      !std::isfinite(in.site_lat)) {
-    Write(stderr, std::string(dishaim::text::kStatusRefused) + "\n");
-    return kExitRefused;
-  }
-
-  // Satellite longitudes on a grid of ten-thousandths, over (180W, 180E];
-  // each is the double a person typing that longitude would give.
+// A longitude on the grid, as typed: "0", or a magnitude and E or W.
+void AppendLongitude(std::string& out, std::int64_t east_count) {
   constexpr std::int64_t kHalfTurn = 180 * dishaim::Fixed4::kScale;
+  constexpr std::int64_t kFullTurn = 2 * kHalfTurn;
+  const bool west = east_count > kHalfTurn;
+  const std::int64_t magnitude = west ? kFullTurn - east_count : east_count;
+  char text[dishaim::kMaxFixed4Chars];
+  out.append(text, dishaim::WriteFixed4(text, dishaim::Fixed4{magnitude}));
+  if (magnitude != 0) out += west ? 'W' : 'E';
+}
+
+int RunArc(const std::vector<Argument>& args, std::int64_t step) {
+  std::string error;
+  const std::optional<Coordinate> lon = ReadCoordinate(args[0], error);
+  if (!lon) return UsageError(error);
+  const std::optional<Coordinate> lat = ReadCoordinate(args[1], error);
+  if (!lat) return UsageError(error);
+
+  constexpr std::int64_t kScale = dishaim::Fixed4::kScale;
+  constexpr std::int64_t kHalfTurn = 180 * kScale;
+  constexpr std::int64_t kFullTurn = 2 * kHalfTurn;
+  // The site as an East longitude in [0, 360) degrees, and the grid's
+  // anchor: the whole degree nearest it, so the first longitude listed is
+  // inside the visible arc whatever the step, and whole steps give whole
+  // degrees.
+  double site_east = std::isfinite(lon->number.value) ? lon->number.value : 0;
+  if (lon->negative_side) site_east = -site_east;
+  site_east = std::fmod(site_east, 360.0);
+  if (site_east < 0) site_east += 360.0;
+  const auto anchor_degree = static_cast<std::int64_t>(std::floor(site_east + 0.5)) % 360;
+  const std::int64_t anchor = anchor_degree * kScale;
+  // The anchor's offset from the site, within half a degree.
+  const auto site_count = static_cast<std::int64_t>(std::llround(site_east * kScale));
+  std::int64_t offset = anchor - site_count;
+  if (offset > kHalfTurn) offset -= kFullTurn;
+  if (offset <= -kHalfTurn) offset += kFullTurn;
+  // Steps j with the longitude anchor + j step at most half a turn either
+  // side of the site, West first: across the sky from the west horizon.
+  const std::int64_t first = -((kHalfTurn + offset - 1) / step);
+  const std::int64_t last = (kHalfTurn - offset) / step;
+
   std::string out = "衛星經度\t方位角\t仰角\n";
-  bool any = false;
-  for (std::int64_t k = -((kHalfTurn - 1) / step); k <= kHalfTurn / step; ++k) {
-    const std::int64_t count = k * step;
-    const std::int64_t magnitude = count < 0 ? -count : count;
-    in.sat_lon = static_cast<double>(magnitude) / dishaim::Fixed4::kScale;
-    in.sat_west = count < 0;
-    // Beyond coverage, or (at a latitude whose sine underflows, due south)
-    // an azimuth that cannot be shown: not listed.
-    const Display d = dishaim::Calculate(dishaim::TypedFields{{false, in.sat_lon}, in.sat_west, {false, in.site_lon}, in.site_west, {false, in.site_lat}, in.site_north});
-    if (d.verdict != Verdict::kComputed) continue;
-    any = true;
-    out += dishaim::FormatFixed4(dishaim::Fixed4{magnitude});
-    if (count != 0) out += in.sat_west ? "W" : "E";
+  bool listed = false;
+  bool refused = false;
+  for (std::int64_t j = first; j <= last; ++j) {
+    std::int64_t east = (anchor + j * step) % kFullTurn;
+    if (east < 0) east += kFullTurn;
+    const bool west = east > kHalfTurn;
+    // Each longitude is the double a person typing it would give.
+    const double magnitude = static_cast<double>(west ? kFullTurn - east : east) / kScale;
+    const Display d = dishaim::Calculate(TypedFields{{false, magnitude}, west, lon->number,
+                                                     lon->negative_side, lat->number,
+                                                     !lat->negative_side});
+    if (d.verdict == Verdict::kBeyondCoverage) continue;
+    if (d.verdict == Verdict::kRefused) {
+      // The site itself is refused: say so once, for every longitude alike.
+      if (d.refusal != dishaim::Refusal::kAnglesNotFinite) return Refused(d, args);
+      // One longitude cannot be shown: never dropped without a word.
+      std::string where;
+      AppendLongitude(where, east);
+      if (!Deliver(out)) return kExitRefused;
+      Refused(d, args, where);
+      refused = true;
+      continue;
+    }
+    listed = true;
+    AppendLongitude(out, east);
     out.append("\t").append(d.azimuth).append("\t").append(d.elevation).append("\n");
+    if (out.size() >= kChunk && !Deliver(out)) return kExitRefused;
   }
-  if (!any) {
-    Write(stdout, std::string(dishaim::text::kStatusBeyondCoverage) + "\n");
-    return kExitBeyondCoverage;
+  if (!listed && !refused) {
+    out = std::string(dishaim::text::kStatusBeyondCoverage) + "\n";
+    return Deliver(out) ? kExitBeyondCoverage : kExitRefused;
   }
-  Write(stdout, out);
-  return kExitComputed;
+  if (!Deliver(out)) return kExitRefused;
+  return refused ? kExitRefused : kExitAnswered;
 }
 
 int Run(int argc, char** argv) {
@@ -202,10 +428,9 @@ int Run(int argc, char** argv) {
   bool options_done = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    // "-25" is a value (a southern latitude typed with a minus), not an option.
+    // "-25" is a value (25S), not an option.
     const bool looks_like_option =
-        !options_done && arg.size() > 1 && arg[0] == '-' &&
-        (arg[1] == '-' || arg == "-h");
+        !options_done && arg.size() > 1 && arg[0] == '-' && (arg[1] == '-' || arg == "-h");
     if (!looks_like_option) {
       positional.push_back(arg);
     } else if (arg == "--") {
@@ -214,10 +439,10 @@ int Run(int argc, char** argv) {
       Write(stdout, kUsage);
       Write(stdout, "\n");
       Write(stdout, kHelp);
-      return kExitComputed;
+      return kExitAnswered;
     } else if (arg == "--version") {
       Write(stdout, std::string("dishaim-cli ") + dishaim::kVersionText + "\n");
-      return kExitComputed;
+      return kExitAnswered;
     } else if (arg == "--batch") {
       batch = true;
     } else if (arg == "--arc") {
@@ -228,32 +453,36 @@ int Run(int argc, char** argv) {
     } else if (arg.substr(0, 7) == "--step=") {
       step_text = arg.substr(7);
     } else {
-      return UsageError("unknown option " + std::string(arg));
+      return UsageError("unknown option " + Quoted(arg));
     }
   }
 
   if (batch) {
-    if (arc || step_text || !positional.empty()) {
-      return UsageError("--batch takes no other arguments");
-    }
+    if (arc) return UsageError("--batch and --arc do not go together");
+    if (step_text) return UsageError("--step goes with --arc");
+    if (!positional.empty()) return UsageError("--batch takes no value: " + Quoted(positional[0]));
     return RunBatch();
   }
   if (arc) {
-    if (positional.size() != 2) return UsageError("--arc needs SITE_LON and SITE_LAT");
+    if (positional.size() < 2) return UsageError("--arc needs SITE_LON and SITE_LAT");
+    if (positional.size() > 2) return UsageError("unexpected argument " + Quoted(positional[2]));
     std::int64_t step = dishaim::Fixed4::kScale;
     if (step_text) {
-      const std::optional<std::int64_t> parsed = ParseStep(*step_text);
-      if (!parsed) return UsageError("--step must be a number from 0.0001 to 360");
+      std::string error;
+      const std::optional<std::int64_t> parsed = ParseStep(*step_text, error);
+      if (!parsed) return UsageError(error);
       step = *parsed;
     }
-    return RunArc(positional[0], positional[1], step);
+    return RunArc({{"SITE_LON", positional[0], 'e', 'w'}, {"SITE_LAT", positional[1], 'n', 's'}},
+                  step);
   }
   if (step_text) return UsageError("--step goes with --arc");
-  if (positional.size() != 3) {
-    return UsageError(positional.empty() ? "no values given"
-                                         : "expected SAT SITE_LON SITE_LAT");
-  }
-  return RunSingle(positional[0], positional[1], positional[2]);
+  if (positional.empty()) return UsageError("no values given");
+  if (positional.size() < 3) return UsageError("expected SAT SITE_LON SITE_LAT");
+  if (positional.size() > 3) return UsageError("unexpected argument " + Quoted(positional[3]));
+  return RunSingle({{"SAT", positional[0], 'e', 'w'},
+                    {"SITE_LON", positional[1], 'e', 'w'},
+                    {"SITE_LAT", positional[2], 'n', 's'}});
 }
 
 }  // namespace
@@ -261,9 +490,6 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
   const int status = Run(argc, argv);
   // Output that could not be written is a failure, not a quiet success.
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    Write(stderr, "dishaim-cli: error writing standard output\n");
-    return status == kExitUsage ? kExitUsage : kExitRefused;
-  }
+  if (OutputFailed()) return status == kExitUsage ? kExitUsage : kExitRefused;
   return status;
 }

@@ -28,7 +28,7 @@ std::string RunBatch(std::string_view input, bool* malformed = nullptr) {
 }
 
 const BatchCase kCases[] = {
-    {"WorkedExample", "100.5\tE\t121.5\tE\t25\tN\n", "222.2489\t52.5193\t計算完成！！\n", false},
+    {"Taipei", "100.5\tE\t121.5\tE\t25\tN\n", "222.2489\t52.5193\t計算完成！！\n", false},
     {"AllFlags", "30\tW\t0\tE\t33.9\tS\n10\tE\t10\tW\t40\tN\n",
      "314.0105\t39.2405\t計算完成！！\n150.4798\t39.3349\t計算完成！！\n", false},
     {"Beyond", "100.5\tE\t121.5\tE\t85\tN\n", "超出範圍\t────\t超出衛星含蓋範圍!\n", false},
@@ -37,13 +37,27 @@ const BatchCase kCases[] = {
     {"NoFinalLineFeed", "100.5\tE\t121.5\tE\t25\tN", "222.2489\t52.5193\t計算完成！！\n", false},
     {"CarriageReturnDropped", "100.5\tE\t121.5\tE\t25\tN\r\n", "222.2489\t52.5193\t計算完成！！\n", false},
     {"CarriageReturnAtEnd", "100.5\tE\t121.5\tE\t25\tN\r", "222.2489\t52.5193\t計算完成！！\n", false},
-    // Inside a text a CR is a blank, as the window reads it.
-    {"CarriageReturnInText", "10\r0.5\tE\t121.5\tE\t25\tN\n", "222.2489\t52.5193\t計算完成！！\n", false},
+    // A lone CR ends a line, as in old Mac files.
+    {"LoneCarriageReturns", "100.5\tE\t121.5\tE\t25\tN\r30\tW\t0\tE\t33.9\tS\r",
+     "222.2489\t52.5193\t計算完成！！\n314.0105\t39.2405\t計算完成！！\n", false},
+    {"CarriageReturnInText", "10\r0.5\tE\t121.5\tE\t25\tN\n",
+     "error: line 1: fewer than 6 TAB-separated fields\n超出範圍\t────\t超出衛星含蓋範圍!\n", true},
+    // A byte-order mark starts the input only; bytes that merely begin like
+    // one are text.
+    {"ByteOrderMark", "\xEF\xBB\xBF" "100.5\tE\t121.5\tE\t25\tN\n", "222.2489\t52.5193\t計算完成！！\n", false},
+    {"ByteOrderMarkAlone", "\xEF\xBB\xBF", "", false},
+    {"HalfAByteOrderMark", "\xEF\xBB" "100.5\tE\t121.5\tE\t25\tN\n", "error: line 1: not valid UTF-8\n", true},
+    {"HalfAByteOrderMarkAtEnd", "\xEF", "error: line 1: fewer than 6 TAB-separated fields\n", true},
+    {"ByteOrderMarkOnLineTwo", "\n\xEF\xBB\xBF" "100.5\tE\t121.5\tE\t25\tN\n",
+     "\n超出範圍\t────\t超出衛星含蓋範圍!\n", false},
     {"TextsReadLeniently", "１００．５\tE\t121.5abc\tE\t 25 \tN\n", "222.2489\t52.5193\t計算完成！！\n", false},
-    {"EmptyLine", "\n", "error: line 1: fewer than 6 TAB-separated fields\n", true},
+    // Blank lines get blank lines, so answers pair with questions.
+    {"BlankLines", "\n  \r\n100.5\tE\t121.5\tE\t25\tN\n\n", "\n\n222.2489\t52.5193\t計算完成！！\n\n", false},
+    {"TabIsNotBlank", "\t\n", "error: line 1: fewer than 6 TAB-separated fields\n", true},
     {"TooFewFields", "100.5\tE\t121.5\tE\t25\n", "error: line 1: fewer than 6 TAB-separated fields\n", true},
     {"TooManyFields", "100.5\tE\t121.5\tE\t25\tN\t\n", "error: line 1: more than 6 TAB-separated fields\n", true},
-    {"LowerCaseFlag", "100.5\te\t121.5\tE\t25\tN\n", "error: line 1: field 2 must be E or W\n", true},
+    {"LowerCaseFlags", "30\tw\t0\te\t33.9\ts\n10\te\t10\tw\t40\tn\n",
+     "314.0105\t39.2405\t計算完成！！\n150.4798\t39.3349\t計算完成！！\n", false},
     {"LongFlag", "100.5\tE\t121.5\tEE\t25\tN\n", "error: line 1: field 4 must be E or W\n", true},
     {"FlagInWrongPlace", "100.5\tE\t121.5\tE\t25\tE\n", "error: line 1: field 6 must be N or S\n", true},
     {"EmptyFlag", "100.5\t\t121.5\tE\t25\tN\n", "error: line 1: field 2 must be E or W\n", true},

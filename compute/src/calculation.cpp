@@ -15,10 +15,14 @@ std::string_view StatusMessage(Verdict verdict) {
 
 Display Calculate(const TypedFields& fields) {
   const TypedNumber* numbers[] = {&fields.sat_lon, &fields.site_lon, &fields.site_lat};
-  for (const TypedNumber* number : numbers) {
+  for (int i = 0; i < 3; ++i) {
+    const Field field = static_cast<Field>(i);
+    if (numbers[i]->empty) return Display{Verdict::kRefused, {}, {}, Refusal::kEmpty, field};
     // An overflowing typed number is refused like an empty box rather than
     // reported beyond coverage or shown.
-    if (number->empty || !std::isfinite(number->value)) return Display{};
+    if (!std::isfinite(numbers[i]->value)) {
+      return Display{Verdict::kRefused, {}, {}, Refusal::kTooLarge, field};
+    }
   }
   LookAngleInput in;
   in.sat_lon = fields.sat_lon.value;
@@ -34,7 +38,9 @@ Display Calculate(const TypedFields& fields) {
   }
   std::optional<std::string> azimuth = FormatFixed4(result.azimuth);
   std::optional<std::string> elevation = FormatFixed4(result.elevation);
-  if (!azimuth || !elevation) return Display{};
+  if (!azimuth || !elevation) {
+    return Display{Verdict::kRefused, {}, {}, Refusal::kAnglesNotFinite, Field::kNone};
+  }
   return Display{Verdict::kComputed, std::move(*azimuth), std::move(*elevation)};
 }
 

@@ -1,6 +1,6 @@
 // dishaim-cli --batch on arbitrary input, fed in pieces of arbitrary size:
-// one output line per input line, each an error or three fields of the
-// program's forms.
+// one output line per input line, each an error, a blank line for a blank
+// one, or three fields of the program's forms.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,7 +13,7 @@ namespace {
 
 void CheckLine(std::string_view line) {
   using namespace dishaim;
-  if (line.substr(0, 7) == "error: ") return;
+  if (line.empty() || line.substr(0, 7) == "error: ") return;
   const std::size_t t1 = line.find('\t');
   const std::size_t t2 = t1 == std::string_view::npos ? t1 : line.find('\t', t1 + 1);
   if (t2 == std::string_view::npos || line.find('\t', t2 + 1) != std::string_view::npos) {
@@ -42,11 +42,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < input.size(); i += piece) batch.Feed(input.substr(i, piece));
   batch.Finish();
 
-  // Lines in: every LF ends one, and anything after the last LF is one more
-  // (a lone trailing CR included).
+  // Lines in, after a byte-order mark at the start: LF, CR LF and a lone CR
+  // each end one, and anything after the last end is one more.
+  std::string_view text = input;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::size_t lines_in = 0;
-  for (const char c : input) lines_in += c == '\n';
-  if (!input.empty() && input.back() != '\n') ++lines_in;
+  bool open = false;
+  char previous = '\0';
+  for (const char c : text) {
+    if (c == '\r' || (c == '\n' && previous != '\r')) {
+      ++lines_in;
+      open = false;
+    } else if (c != '\n') {
+      open = true;
+    }
+    previous = c;
+  }
+  if (open) ++lines_in;
 
   std::size_t lines_out = 0;
   std::size_t start = 0;

@@ -51,6 +51,17 @@ enum class Verdict {
   kComputed,        // the angles are shown
 };
 
+// Why a request was refused, for front ends that name the field at fault.
+enum class Refusal {
+  kNone,
+  kEmpty,           // a box is empty
+  kTooLarge,        // a number is too large for a double
+  kAnglesNotFinite  // the angles are not finite (a latitude whose sine underflows)
+};
+
+// The three typed numbers, in the order Refusal's field counts them.
+enum class Field { kSatLon, kSiteLon, kSiteLat, kNone };
+
 // What the two result boxes and the status message show after Calculate.
 // For kRefused the boxes are left as they were, and azimuth and elevation
 // here are empty.
@@ -58,6 +69,8 @@ struct Display {
   Verdict verdict = Verdict::kRefused;
   std::string azimuth;
   std::string elevation;
+  Refusal refusal = Refusal::kNone;
+  Field refused_field = Field::kNone;  // for kEmpty and kTooLarge
 };
 
 std::string_view StatusMessage(Verdict verdict);
