@@ -1,4 +1,4 @@
-// The worked examples, through the arithmetic and the display.
+// Known sites and satellites, through the arithmetic and the display.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -28,7 +28,7 @@ void PrintTo(const ReadCase& c, std::ostream* os) {
 }
 
 const ReadCase kReadCases[] = {
-    // The reader's worked examples.
+    // What the reader has always made of typical texts.
     {"", 0}, {"abc", 0}, {"-", 0}, {".", 0}, {".5", 0.5}, {"25N", 25},
     {"12,5", 12}, {"1.5e2", 150}, {"1 2 1.5", 121.5}, {" 121.5 ", 121.5},
     {"1e2", 100}, {"&H10", 16},
@@ -112,7 +112,7 @@ struct WriteCase {
 void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.text; }
 
 const WriteCase kWriteCases[] = {
-    // The writer's worked examples.
+    // How the writer shows typical values.
     {180, "180"}, {222.24888610839844, "222.2489"}, {0.015186533, "0.0152"},
     {89.999958, "90"}, {194.001953125, "194.002"}, {-20.5, "-20.5"},
     {1.03125, "1.0312"},

@@ -17,12 +17,11 @@ class ControlSet {
  public:
   ControlSet(QWidget* window, std::span<const ControlRow> rows);
 
-  QWidget* at(std::size_t row) const { return widgets_[row]; }
 
   // The control of a row as the widget class its kind makes; a mismatch
   // between table and code stops the program as it starts.
   template <typename W>
-  W* as(std::size_t row) const {
+  W* As(std::size_t row) const {
     W* widget = qobject_cast<W*>(widgets_[row]);
     if (!widget) qFatal("control %s is not a %s", rows_[row].name, W::staticMetaObject.className());
     return widget;

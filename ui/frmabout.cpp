@@ -41,8 +41,8 @@ frmAbout::frmAbout(QWidget* parent)
   setFixedSize(TwipsToPixels(kAboutClientWidth), TwipsToPixels(kAboutClientHeight));
 
   controls_ = std::make_unique<ControlSet>(this, kAboutControls);
-  auto* cmdOK = controls_->as<PictureButton>(RowOf(kAboutControls, "cmdOK"));
-  cmdOK->setPressedPicture(QStringLiteral(":/dishaim/about-pressed.png"));
+  auto* cmdOK = controls_->As<PictureButton>(RowOf(kAboutControls, "cmdOK"));
+  cmdOK->SetPressedPicture(QStringLiteral(":/dishaim/about-pressed.png"));
   // In a dialog the focused button takes Enter; Space presses it anyway.
   cmdOK->setAutoDefault(true);
   cmdOK->setDefault(true);

@@ -70,28 +70,28 @@ MainForm::~MainForm() {
 
 void MainForm::BindControls() {
   const ControlSet& c = *controls_;
-  Command3 = c.as<QPushButton>(MainFormRow("Command3"));
-  Option3 = c.as<QRadioButton>(MainFormRow("Option3"));
-  Option4 = c.as<QRadioButton>(MainFormRow("Option4"));
-  Skysat_lon = c.as<QLineEdit>(MainFormRow("Skysat_lon"));
-  Text2 = c.as<QLineEdit>(MainFormRow("Text2"));
-  Text1 = c.as<QLineEdit>(MainFormRow("Text1"));
-  Longitude_Val = c.as<QLineEdit>(MainFormRow("Longitude_Val"));
-  Option1 = c.as<QRadioButton>(MainFormRow("Option1"));
-  Option2 = c.as<QRadioButton>(MainFormRow("Option2"));
-  Latitude_Val = c.as<QLineEdit>(MainFormRow("Latitude_Val"));
-  N_Long[1] = c.as<QRadioButton>(MainFormRow("N_Long", 1));
-  S_Long[2] = c.as<QRadioButton>(MainFormRow("S_Long", 2));
-  Cacul = c.as<QPushButton>(MainFormRow("Cacul"));
-  Exit = c.as<QPushButton>(MainFormRow("Exit"));
-  Command2 = c.as<QPushButton>(MainFormRow("Command2"));
-  Command1 = c.as<QPushButton>(MainFormRow("Command1"));
-  Text5 = c.as<QLineEdit>(MainFormRow("Text5"));
-  Text6 = c.as<QLineEdit>(MainFormRow("Text6"));
-  Label7 = c.as<QLabel>(MainFormRow("Label7"));
-  Panel1 = c.as<QLabel>(MainFormRow("Panel1"));
-  Panel2 = c.as<QLabel>(MainFormRow("Panel2"));
-  Panel3 = c.as<QLabel>(MainFormRow("Panel3"));
+  Command3 = c.As<QPushButton>(MainFormRow("Command3"));
+  Option3 = c.As<QRadioButton>(MainFormRow("Option3"));
+  Option4 = c.As<QRadioButton>(MainFormRow("Option4"));
+  Skysat_lon = c.As<QLineEdit>(MainFormRow("Skysat_lon"));
+  Text2 = c.As<QLineEdit>(MainFormRow("Text2"));
+  Text1 = c.As<QLineEdit>(MainFormRow("Text1"));
+  Longitude_Val = c.As<QLineEdit>(MainFormRow("Longitude_Val"));
+  Option1 = c.As<QRadioButton>(MainFormRow("Option1"));
+  Option2 = c.As<QRadioButton>(MainFormRow("Option2"));
+  Latitude_Val = c.As<QLineEdit>(MainFormRow("Latitude_Val"));
+  N_Long[1] = c.As<QRadioButton>(MainFormRow("N_Long", 1));
+  S_Long[2] = c.As<QRadioButton>(MainFormRow("S_Long", 2));
+  Cacul = c.As<QPushButton>(MainFormRow("Cacul"));
+  Exit = c.As<QPushButton>(MainFormRow("Exit"));
+  Command2 = c.As<QPushButton>(MainFormRow("Command2"));
+  Command1 = c.As<QPushButton>(MainFormRow("Command1"));
+  Text5 = c.As<QLineEdit>(MainFormRow("Text5"));
+  Text6 = c.As<QLineEdit>(MainFormRow("Text6"));
+  Label7 = c.As<QLabel>(MainFormRow("Label7"));
+  Panel1 = c.As<QLabel>(MainFormRow("Panel1"));
+  Panel2 = c.As<QLabel>(MainFormRow("Panel2"));
+  Panel3 = c.As<QLabel>(MainFormRow("Panel3"));
 }
 
 void MainForm::FitVersionLabel() {
@@ -111,9 +111,9 @@ void MainForm::StartClock() {
   // The date and time panels keep themselves current.
   clock_ = new QTimer(this);
   clock_->setInterval(1000);
-  connect(clock_, &QTimer::timeout, this, [this] { showClock(QDateTime::currentDateTime()); });
+  connect(clock_, &QTimer::timeout, this, [this] { ShowClock(QDateTime::currentDateTime()); });
   clock_->start();
-  showClock(QDateTime::currentDateTime());
+  ShowClock(QDateTime::currentDateTime());
 }
 
 void MainForm::ConnectHandlers() {
@@ -211,16 +211,16 @@ void MainForm::Command1_Click() {
 
 void MainForm::SetStatus(const QString& message) { Panel1->setText(message); }
 
-QString MainForm::statusMessage() const { return Panel1->text(); }
+QString MainForm::StatusText() const { return Panel1->text(); }
 
-frmAbout* MainForm::aboutWindow() const { return about_.data(); }
+frmAbout* MainForm::AboutWindow() const { return about_.data(); }
 
 void MainForm::ClearResults() {
   Text2->setText(QString());
   Text1->setText(QString());
 }
 
-void MainForm::showClock(const QDateTime& now) {
+void MainForm::ShowClock(const QDateTime& now) {
   const QLocale locale;
   // The room for text inside a panel's sunken frame and indent.
   const auto room = [](const QLabel* panel) {

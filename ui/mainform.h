@@ -35,12 +35,12 @@ class MainForm : public QWidget {
   void caculator();
 
   // The status bar's first panel: the program's message.
-  QString statusMessage() const;
+  QString StatusText() const;
   // The About window while it is open, else nullptr.
-  frmAbout* aboutWindow() const;
+  frmAbout* AboutWindow() const;
   // Shows a moment in the date and time panels, in the default locale;
   // the panels' own timer calls this every second with the present time.
-  void showClock(const QDateTime& now);
+  void ShowClock(const QDateTime& now);
 
  protected:
   // Tab and Shift+Tab move one stop in the window's focus order.

@@ -23,8 +23,8 @@ class PictureButton : public QPushButton {
   explicit PictureButton(const QString& picture, QWidget* parent = nullptr);
 
   // The picture shown while the button is held down.
-  void setPressedPicture(const QString& picture) { pressed_ = picture; }
-  QSize pictureSize() const { return size_; }
+  void SetPressedPicture(const QString& picture) { pressed_ = picture; }
+  QSize PictureSize() const { return size_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -5,7 +5,8 @@
 namespace dishaim {
 namespace {
 
-// x / 180 * pi: divide first, then multiply, as the tables were worked.
+// x / 180 * pi: divide first, then multiply; the other order changes the
+// last bit, and with it some fourth decimals this calculator has always shown.
 double Radians(double degrees) { return degrees / 180 * kPi; }
 
 // West longitudes become East ones, 0..360.

@@ -61,7 +61,7 @@ void AboutTest::init() {
 
 frmAbout* AboutTest::openAbout() {
   QTest::mouseClick(form_->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
-  frmAbout* about = form_->aboutWindow();
+  frmAbout* about = form_->AboutWindow();
   if (about && !QTest::qWaitForWindowExposed(about)) return nullptr;
   return about;
 }
@@ -131,7 +131,7 @@ void AboutTest::closes() {
   if (how == "close box") about->close();
   // Closed and destroyed, not just hidden.
   QTRY_VERIFY(about.isNull());
-  QVERIFY(form_->aboutWindow() == nullptr);
+  QVERIFY(form_->AboutWindow() == nullptr);
   QVERIFY(form_->isVisible());
 }
 
@@ -146,7 +146,7 @@ void AboutTest::showsThePressedPicture() {
   QVERIFY(up != down);
   // A press that ends outside the button is no click: the window stays.
   QTest::mouseRelease(ok, Qt::LeftButton, {}, QPoint(-5, -5));
-  QVERIFY(form_->aboutWindow());
+  QVERIFY(form_->AboutWindow());
 }
 
 void AboutTest::reopensAfresh() {
@@ -166,8 +166,8 @@ void AboutTest::mainWindowWorksBesideIt() {
   form_->findChild<QLineEdit*>(QStringLiteral("Latitude_Val"))->setText(QStringLiteral("25"));
   QTest::mouseClick(form_->findChild<QPushButton*>(QStringLiteral("Cacul")), Qt::LeftButton);
   QCOMPARE(form_->findChild<QLineEdit*>(QStringLiteral("Text2"))->text(), QStringLiteral("222.2489"));
-  QCOMPARE(form_->statusMessage(), QStringLiteral("計算完成！！"));
-  QVERIFY(form_->aboutWindow() && form_->aboutWindow()->isVisible());
+  QCOMPARE(form_->StatusText(), QStringLiteral("計算完成！！"));
+  QVERIFY(form_->AboutWindow() && form_->AboutWindow()->isVisible());
 }
 
 void AboutTest::closingMainWindowWaitsForAbout() {

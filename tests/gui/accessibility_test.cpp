@@ -86,11 +86,11 @@ void AccessibilityTest::readsInputsResultsAndStatus() {
 
 void AccessibilityTest::aboutPictureIsDescribed() {
   QTest::mouseClick(qobject_cast<QPushButton*>(control("Command1")), Qt::LeftButton);
-  QVERIFY(form_->aboutWindow());
-  QWidget* ok = form_->aboutWindow()->findChild<QWidget*>(QStringLiteral("cmdOK"));
+  QVERIFY(form_->AboutWindow());
+  QWidget* ok = form_->AboutWindow()->findChild<QWidget*>(QStringLiteral("cmdOK"));
   QCOMPARE(Said(ok, QAccessible::Name), QStringLiteral("已了解"));
   QVERIFY(Said(ok, QAccessible::Description).contains(QStringLiteral("2.01.01")));
-  QCOMPARE(Said(form_->aboutWindow(), QAccessible::Name), QStringLiteral("關於我的應用程式"));
+  QCOMPARE(Said(form_->AboutWindow(), QAccessible::Name), QStringLiteral("關於我的應用程式"));
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -125,14 +125,14 @@ void MainFormTest::startState() {
   QCOMPARE(control<QLineEdit>("Latitude_Val")->text(), QString());
   QCOMPARE(control<QLineEdit>("Text2")->text(), QString());
   QCOMPARE(control<QLineEdit>("Text1")->text(), QString());
-  QCOMPARE(form_->statusMessage(), kLoaded);
+  QCOMPARE(form_->StatusText(), kLoaded);
   QCOMPARE(QApplication::focusWidget(), control<QLineEdit>("Skysat_lon"));
   QVERIFY(control<QLineEdit>("Text5")->text().size() > 0);
   QVERIFY(control<QLineEdit>("Text6")->text().startsWith(QStringLiteral("E_Mail:")));
   QVERIFY(control<QLineEdit>("Text6")->text().endsWith(QStringLiteral("@example.org")));
   QVERIFY(!control<QLineEdit>("Text5")->isReadOnly());
   QVERIFY(!control<QLineEdit>("Text6")->isReadOnly());
-  // Fixed size: no maximize box, and the client area of the design.
+  // Fixed size: no maximize box, and the client area the control places assume.
   QCOMPARE(form_->size(), QSize(271, 295));
   QCOMPARE(form_->minimumSize(), form_->maximumSize());
   QVERIFY(!(form_->windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -186,7 +186,7 @@ void MainFormTest::calculate_data() {
   QTest::addColumn<QString>("elevation");
   QTest::addColumn<QString>("status");
 
-  QTest::newRow("worked example") << "100.5" << false << "121.5" << false << "25" << false
+  QTest::newRow("Taipei, AsiaSat") << "100.5" << false << "121.5" << false << "25" << false
                              << "222.2489" << "52.5193" << kComputed;
   QTest::newRow("south") << "100.5" << false << "121.5" << false << "25" << true
                          << "317.7511" << "52.5193" << kComputed;
@@ -227,7 +227,7 @@ void MainFormTest::calculate() {
 
   QCOMPARE(control<QLineEdit>("Text2")->text(), azimuth);
   QCOMPARE(control<QLineEdit>("Text1")->text(), elevation);
-  QCOMPARE(form_->statusMessage(), status);
+  QCOMPARE(form_->StatusText(), status);
 }
 
 void MainFormTest::refusedLeavesResultsAlone() {
@@ -243,7 +243,7 @@ void MainFormTest::refusedLeavesResultsAlone() {
   sat->clear();
   sat->blockSignals(false);
   form_->caculator();
-  QCOMPARE(form_->statusMessage(), kRefused);
+  QCOMPARE(form_->StatusText(), kRefused);
   QCOMPARE(control<QLineEdit>("Text2")->text(), QStringLiteral("222.2489"));
   QCOMPARE(control<QLineEdit>("Text1")->text(), QStringLiteral("52.5193"));
 }
@@ -312,7 +312,7 @@ void MainFormTest::clear() {
   QCOMPARE(control<QLineEdit>("Text2")->text(), QString());
   QCOMPARE(control<QLineEdit>("Text1")->text(), QString());
   QCOMPARE(control<QLineEdit>("Skysat_lon")->text(), QStringLiteral("180"));
-  QCOMPARE(form_->statusMessage(), kCleared);
+  QCOMPARE(form_->StatusText(), kCleared);
   QCOMPARE(QApplication::focusWidget(), control<QLineEdit>("Skysat_lon"));
   QVERIFY(control<QRadioButton>("Option2")->isChecked());  // options keep their choices
 }
@@ -351,9 +351,9 @@ void MainFormTest::fontsFollowTheTable() {
   QVERIFY(!font("Option3").bold());
   // 新細明體 and 標楷體, or where they are missing Traditional Chinese faces
   // of the same styles: a Ming face and a Kai face.
-  const auto drawnWith = [&](const char* name, const QString& design, const char* style) {
+  const auto drawnWith = [&](const char* name, const QString& named, const char* style) {
     const QString family = QFontInfo(font(name)).family();
-    return family == design || family.contains(QLatin1String(style));
+    return family == named || family.contains(QLatin1String(style));
   };
   QVERIFY(drawnWith("Skysat_lon", QStringLiteral("新細明體"), "Ming"));
   QVERIFY(drawnWith("Option3", QStringLiteral("新細明體"), "Ming"));
@@ -388,7 +388,7 @@ void MainFormTest::drawingOrder() {
 }
 
 void MainFormTest::focusOrder() {
-  // Tab from the satellite box visits the design's order; in each option
+  // Tab from the satellite box visits the window's focus order; in each option
   // group it stops at the selected option only.
   const QStringList expected = {
       "Cacul", "Exit", "Command1", "Text2", "Text1", "Command2", "Command3",
@@ -533,7 +533,7 @@ void MainFormTest::bannerFaceIsOneColour() {
   QSignalSpy clicked(banner, &QPushButton::clicked);
   QTest::mouseClick(banner, Qt::LeftButton);
   QCOMPARE(clicked.size(), 1);
-  QCOMPARE(form_->statusMessage(), kLoaded);  // pressing it does nothing
+  QCOMPARE(form_->StatusText(), kLoaded);  // pressing it does nothing
 }
 
 void MainFormTest::clockPanelsInEachLocale_data() {
@@ -568,15 +568,15 @@ void MainFormTest::clockPanelsInEachLocale() {
   // The widest dates: double-digit days and months.
   const QList<QDate> days = {QDate(2026, 12, 31), QDate(2026, 10, 28), QDate(2026, 11, 30)};
   for (const QDate& day : days) {
-    form_->showClock(QDateTime(day, QTime(1, 58)));
+    form_->ShowClock(QDateTime(day, QTime(1, 58)));
     QCOMPARE(timePanel->text(), morning);
     QVERIFY2(fits(datePanel), qPrintable(datePanel->text()));
     QVERIFY2(fits(timePanel), qPrintable(timePanel->text()));
-    form_->showClock(QDateTime(day, QTime(13, 56)));
+    form_->ShowClock(QDateTime(day, QTime(13, 56)));
     QCOMPARE(timePanel->text(), afternoon);
     QVERIFY2(fits(timePanel), qPrintable(timePanel->text()));
   }
-  form_->showClock(QDateTime(QDate(2026, 12, 31), QTime(12, 0)));
+  form_->ShowClock(QDateTime(QDate(2026, 12, 31), QTime(12, 0)));
   if (!date.isEmpty()) QCOMPARE(datePanel->text(), date);
   QVERIFY(fits(control<QLabel>("Panel1")));
   QLocale::setDefault(before);

@@ -127,7 +127,7 @@ void RandomSessionTest::Step(int step) {
       break;
     }
     case 8: {  // the About window: open it, or close it one way or another
-      frmAbout* about = form_->aboutWindow();
+      frmAbout* about = form_->AboutWindow();
       if (!about) {
         lastAction_ = QStringLiteral("open About");
         QTest::mouseClick(form_->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
@@ -173,8 +173,8 @@ void RandomSessionTest::CheckInvariants(int step) {
     QVERIFY2(marks || text.isEmpty() || (number.match(text).hasMatch() && text != QStringLiteral("-0")),
              qPrintable(where + QStringLiteral(": shows ") + text));
   }
-  QVERIFY2(messages.contains(form_->statusMessage()),
-           qPrintable(where + QStringLiteral(": status ") + form_->statusMessage()));
+  QVERIFY2(messages.contains(form_->StatusText()),
+           qPrintable(where + QStringLiteral(": status ") + form_->StatusText()));
   int abouts = 0;
   for (QWidget* w : QApplication::topLevelWidgets()) abouts += qobject_cast<frmAbout*>(w) != nullptr;
   QVERIFY2(abouts <= 1, qPrintable(where));
@@ -196,7 +196,7 @@ void RandomSessionTest::session() {
     Step(step);
     CheckInvariants(step);
     if (QTest::currentTestFailed()) return;
-    ++seen[form_->statusMessage()];
+    ++seen[form_->StatusText()];
   }
   for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
     qInfo("%s: %d steps", qPrintable(it.key()), it.value());

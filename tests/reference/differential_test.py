@@ -14,7 +14,7 @@ import struct
 import subprocess
 import sys
 
-PI = 3.14159  # the short value the answers are worked with
+PI = 3.14159  # the short value the calculator has always used
 
 
 def single(x):
