@@ -1,0 +1,154 @@
+#include "dishaim/aiming.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace dishaim {
+
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180;
+
+// Longitude difference in (-180, 180].
+double Wrap180(double degrees) {
+  double d = std::remainder(degrees, 360.0);
+  if (d <= -180) d += 360;
+  return d;
+}
+
+}  // namespace
+
+double LnbSkewDeg(double site_lon_east, double site_lat, double sat_lon_east) {
+  const double dlon = Wrap180(site_lon_east - sat_lon_east);
+  if (dlon == 0) return 0;
+  const double tan_lat = std::tan(site_lat * kDegree);
+  // On the equator the ratio has no finite value: the skew is a quarter
+  // turn, the way the limit from the north goes.
+  if (tan_lat == 0) return dlon > 0 ? 90 : -90;
+  return std::atan(std::sin(dlon * kDegree) / tan_lat) / kDegree;
+}
+
+double SlantRangeKm(double site_lon_east, double site_lat, double sat_lon_east) {
+  const double dlon = Wrap180(sat_lon_east - site_lon_east);
+  // Cosine of the angle at the earth's centre between site and satellite.
+  const double cos_gamma = std::cos(site_lat * kDegree) * std::cos(dlon * kDegree);
+  const double r = kEarthRadiusKm;
+  const double s = kGeostationaryRadiusKm;
+  return std::sqrt(r * r + s * s - 2 * r * s * cos_gamma);
+}
+
+namespace {
+
+struct Coefficient {
+  int n, m;
+  double g, h, g_per_year, h_per_year;  // nT, nT per year
+};
+
+constexpr Coefficient kWmm2025[] = {
+#include "wmm2025_coefficients.inc"
+};
+constexpr double kWmmEpoch = 2025.0;
+constexpr int kMaxDegree = 12;
+// The model's reference radius, km, and the WGS 84 ellipsoid.
+constexpr double kWmmReferenceRadiusKm = 6371.2;
+constexpr double kWgs84A = 6378.137;
+constexpr double kWgs84F = 1 / 298.257223563;
+constexpr double kWgs84E2 = kWgs84F * (2 - kWgs84F);
+// How near a pole the latitude may come.
+constexpr double kPoleGuardDeg = 90 - 1e-7;
+
+static_assert(std::size(kWmm2025) == (kMaxDegree + 1) * (kMaxDegree + 2) / 2 - 1,
+              "one coefficient row for each degree and order");
+
+}  // namespace
+
+Declination MagneticDeclination(double lat, double lon_east, double height_km,
+                                double decimal_year) {
+  lat = std::clamp(lat, -kPoleGuardDeg, kPoleGuardDeg);
+  const double phi = lat * kDegree;
+  const double lambda = lon_east * kDegree;
+
+  // Geodetic to geocentric spherical coordinates.
+  const double sin_phi = std::sin(phi);
+  const double rc = kWgs84A / std::sqrt(1 - kWgs84E2 * sin_phi * sin_phi);
+  const double p = (rc + height_km) * std::cos(phi);
+  const double z = (rc * (1 - kWgs84E2) + height_km) * sin_phi;
+  const double r = std::hypot(p, z);
+  const double phi_c = std::asin(z / r);
+
+  // Schmidt semi-normalised associated Legendre functions of cos(colatitude)
+  // and their derivatives with respect to colatitude.
+  const double cos_t = std::sin(phi_c);
+  const double sin_t = std::cos(phi_c);
+  std::array<std::array<double, kMaxDegree + 1>, kMaxDegree + 1> P{}, dP{};
+  P[0][0] = 1;
+  for (int n = 1; n <= kMaxDegree; ++n) {
+    for (int m = 0; m <= n; ++m) {
+      if (n == m) {
+        const double k = n == 1 ? 1 : std::sqrt((2.0 * n - 1) / (2.0 * n));
+        P[n][n] = k * sin_t * P[n - 1][n - 1];
+        dP[n][n] = k * (sin_t * dP[n - 1][n - 1] + cos_t * P[n - 1][n - 1]);
+      } else {
+        const double back = n - 2 >= m ? std::sqrt((n - 1.0) * (n - 1.0) - m * m) : 0;
+        const double prev2 = n - 2 >= m ? P[n - 2][m] : 0;
+        const double dprev2 = n - 2 >= m ? dP[n - 2][m] : 0;
+        const double norm = std::sqrt(1.0 * n * n - 1.0 * m * m);
+        P[n][m] = ((2.0 * n - 1) * cos_t * P[n - 1][m] - back * prev2) / norm;
+        dP[n][m] =
+            ((2.0 * n - 1) * (cos_t * dP[n - 1][m] - sin_t * P[n - 1][m]) - back * dprev2) /
+            norm;
+      }
+    }
+  }
+
+  // The field's north, east and down components in the geocentric frame.
+  const double dt = decimal_year - kWmmEpoch;
+  double north = 0, east = 0, down = 0;
+  for (const Coefficient& c : kWmm2025) {
+    const double g = c.g + dt * c.g_per_year;
+    const double h = c.h + dt * c.h_per_year;
+    const double ratio = std::pow(kWmmReferenceRadiusKm / r, c.n + 2);
+    const double cos_ml = std::cos(c.m * lambda);
+    const double sin_ml = std::sin(c.m * lambda);
+    north += ratio * (g * cos_ml + h * sin_ml) * dP[c.n][c.m];
+    east += ratio * c.m * (g * sin_ml - h * cos_ml) * P[c.n][c.m];
+    down -= (c.n + 1) * ratio * (g * cos_ml + h * sin_ml) * P[c.n][c.m];
+  }
+  east /= std::cos(phi_c);
+  // Back to the geodetic frame: only north turns (down does not matter to
+  // the declination).
+  const double tilt = phi_c - phi;
+  const double x = north * std::cos(tilt) - down * std::sin(tilt);
+  const double y = east;
+
+  Declination d;
+  d.degrees = std::atan2(y, x) / kDegree;
+  d.extrapolated = !(decimal_year >= kWmmValidFromYear && decimal_year < kWmmValidToYear);
+  return d;
+}
+
+bool IsValidDate(int year, int month, int day) {
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+double DecimalYear(int year, int month, int day) {
+  constexpr int kBefore[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  const int day_of_year = kBefore[month - 1] + day + (leap && month > 2 ? 1 : 0);
+  return year + (day_of_year - 1) / (leap ? 366.0 : 365.0);
+}
+
+double CompassBearingDeg(double true_azimuth, double declination) {
+  double bearing = std::fmod(true_azimuth - declination, 360.0);
+  if (bearing < 0) bearing += 360;
+  // fmod of a tiny negative value plus 360 can round to 360 itself.
+  if (bearing >= 360) bearing = 0;
+  return bearing;
+}
+
+}  // namespace dishaim
