@@ -20,8 +20,14 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+
 #include "batch.h"
+#include "dishaim/aiming.h"
 #include "dishaim/calculation.h"
+#include "dishaim/catalogue.h"
 #include "dishaim/version.h"
 
 namespace {
@@ -40,14 +46,16 @@ constexpr int kExitBeyondCoverage = 3;
 constexpr std::size_t kChunk = 1 << 16;
 
 constexpr std::string_view kUsage =
-    "usage: dishaim-cli SAT SITE_LON SITE_LAT\n"
-    "       dishaim-cli --arc SITE_LON SITE_LAT [--step DEG]\n"
+    "usage: dishaim-cli [--date YYYY-MM-DD] SAT SITE_LON SITE_LAT\n"
+    "       dishaim-cli [--date YYYY-MM-DD] [--catalogue DIR] --sat NAME SITE_LON SITE_LAT\n"
+    "       dishaim-cli [--date YYYY-MM-DD] [--catalogue DIR] --list SITE_LON SITE_LAT\n"
+    "       dishaim-cli [--date YYYY-MM-DD] --arc SITE_LON SITE_LAT [--step DEG]\n"
     "       dishaim-cli --batch\n"
     "       dishaim-cli --help | --version\n";
 
 constexpr std::string_view kHelp =
     "Antenna azimuth and elevation for a geostationary satellite, as the\n"
-    "dishaim window computes them.\n"
+    "dishaim window computes them, and what else aiming a dish needs.\n"
     "\n"
     "  SAT SITE_LON SITE_LAT\n"
     "      Satellite longitude, dish longitude and dish latitude, each read as\n"
@@ -56,13 +64,33 @@ constexpr std::string_view kHelp =
     "      the letter are ignored, anything else after it is an error). A value\n"
     "      without a letter takes its side from its sign: -25 is 25S, -121.5 is\n"
     "      121.5W, and 25 is 25N. A minus and a letter together (-25S) is an\n"
-    "      error. Prints the azimuth (方位角) and elevation (仰角).\n"
+    "      error. Prints the azimuth (方位角) and elevation (仰角) as the window\n"
+    "      shows them, then the LNB skew (極化角: degrees to turn the LNB, seen\n"
+    "      from behind the dish, + clockwise), the magnetic declination (磁偏角,\n"
+    "      + east), the compass bearing of the azimuth (磁方位角) and the\n"
+    "      distance to the satellite (距離).\n"
+    "  --sat NAME SITE_LON SITE_LAT\n"
+    "      The same for a satellite named in the catalogue, after a line naming\n"
+    "      it and its longitude (衛星). Case, blanks, - and _ do not matter\n"
+    "      (asiasat7 is AsiaSat 7); a name that fits several lists them.\n"
+    "  --list SITE_LON SITE_LAT\n"
+    "      Every catalogue satellite the site can see, from the west horizon to\n"
+    "      the east: name, longitude, azimuth, elevation, skew, compass bearing,\n"
+    "      and the bands and polarisations known, separated by TABs.\n"
     "  --arc SITE_LON SITE_LAT [--step DEG]\n"
     "      Lists the satellite longitudes the dish can see, across the sky from\n"
     "      the west horizon to the east, one every DEG degrees (default 1; a\n"
     "      multiple of 0.0001 from 0.0001 to 360), counted from the whole degree\n"
-    "      nearest the site's own longitude: longitude, azimuth and elevation,\n"
-    "      separated by TABs, after a header line.\n"
+    "      nearest the site's own longitude: longitude, azimuth, elevation,\n"
+    "      skew and compass bearing, separated by TABs, after a header line.\n"
+    "  --date YYYY-MM-DD\n"
+    "      The day for the magnetic declination (World Magnetic Model 2025, made\n"
+    "      for 2025 to 2029; other years are extrapolated, and said so). Today\n"
+    "      by default.\n"
+    "  --catalogue DIR\n"
+    "      The folder of DVB-S tuning tables the names come from: default\n"
+    "      $DISHAIM_CATALOGUE, else /usr/share/dvb/dvb-s (Debian's\n"
+    "      dtv-scan-tables). Unreadable tables are skipped with a warning.\n"
     "  --batch\n"
     "      Reads lines of six TAB-separated fields from standard input\n"
     "      (SAT, E|W, SITE_LON, E|W, SITE_LAT, N|S; letters in either case;\n"
@@ -74,10 +102,11 @@ constexpr std::string_view kHelp =
     "      dropped. Each line is answered as soon as the input pauses.\n"
     "\n"
     "Exit status: 0 answered; 1 refused (an empty value, a number too large,\n"
-    "or angles that are not finite), or output not written; 2 usage error;\n"
-    "3 beyond coverage. With --batch a refusal or a beyond-coverage answer\n"
-    "is an answer: 0 when every line got one, 1 when a line was malformed\n"
-    "or the output failed.\n";
+    "or angles that are not finite), no catalogue, or output not written;\n"
+    "2 usage error, or an argument that cannot be read (a value, a date, a\n"
+    "satellite name that fits none or several); 3 beyond coverage. With\n"
+    "--batch a refusal or a beyond-coverage answer is an answer: 0 when every\n"
+    "line got one, 1 when a line was malformed or the output failed.\n";
 
 // --- Output --------------------------------------------------------------------
 
@@ -232,30 +261,248 @@ int Refused(const Display& d, const std::vector<Argument>& args, std::string_vie
   return kExitRefused;
 }
 
-// --- The three modes ---------------------------------------------------------------
+// --- Aiming figures ------------------------------------------------------------------
 
-int RunSingle(const std::vector<Argument>& args) {
+// The day the magnetic declination is for.
+struct Day {
+  int year = 0, month = 0, day = 0;
+  double DecimalYear() const { return dishaim::DecimalYear(year, month, day); }
+};
+
+Day Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  return Day{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+// "YYYY-MM-DD", a day of the calendar; nullopt with the reason otherwise.
+std::optional<Day> ParseDay(std::string_view text, std::string& error) {
+  const auto digits = [&](std::size_t from, std::size_t count, int& value) {
+    value = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+      if (i >= text.size() || text[i] < '0' || text[i] > '9') return false;
+      value = value * 10 + (text[i] - '0');
+    }
+    return true;
+  };
+  Day day;
+  const bool shaped = text.size() == 10 && text[4] == '-' && text[7] == '-' &&
+                      digits(0, 4, day.year) && digits(5, 2, day.month) && digits(8, 2, day.day);
+  if (!shaped) {
+    error = "--date " + Quoted(text) + ": write the day as YYYY-MM-DD";
+    return std::nullopt;
+  }
+  if (!dishaim::IsValidDate(day.year, day.month, day.day)) {
+    error = "--date " + Quoted(text) + ": no such day";
+    return std::nullopt;
+  }
+  return day;
+}
+
+// A signed figure with two decimals ("+49.74", "-5.04"); one that rounds
+// to zero is "0.00", without a sign.
+std::string Signed2(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%+.2f", value);
+  if (std::string_view(text + 1) == "0.00") return "0.00";
+  return text;
+}
+
+std::string Fixed(double value, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+// A site as the aiming figures take it: signed, East and North positive.
+struct Site {
+  double lon_east;
+  double lat;
+};
+
+Site SiteOf(const Coordinate& lon, const Coordinate& lat) {
+  return Site{lon.negative_side ? -lon.number.value : lon.number.value,
+              lat.negative_side ? -lat.number.value : lat.number.value};
+}
+
+// The skew and compass bearing columns of --list and --arc.
+struct Aiming {
+  double skew;
+  double bearing;
+};
+
+Aiming AimAt(const Site& site, double sat_east, float azimuth, double declination) {
+  return Aiming{dishaim::LnbSkewDeg(site.lon_east, site.lat, sat_east),
+                dishaim::CompassBearingDeg(static_cast<double>(azimuth), declination)};
+}
+
+// Says on standard error that the declination's date is outside the model.
+void NoteExtrapolation(const dishaim::Declination& d) {
+  if (d.extrapolated) {
+    Write(stderr,
+          "dishaim-cli: note: the date is outside 2025 to 2029, which the World Magnetic "
+          "Model 2025 is made for; the declination is extrapolated\n");
+  }
+}
+
+// --- The modes ---------------------------------------------------------------------
+
+// The answer to one question: the two window lines, then the aiming lines.
+int Answer(const TypedFields& fields, const Site& site, double sat_east, const Day& day,
+           const std::vector<Argument>& args, std::string out = {}) {
+  const Display d = dishaim::Calculate(fields);
+  switch (d.verdict) {
+    case Verdict::kComputed: {
+      const dishaim::Declination declination =
+          dishaim::MagneticDeclination(site.lat, site.lon_east, 0, day.DecimalYear());
+      const Aiming aim = AimAt(site, sat_east, d.azimuth_degrees, declination.degrees);
+      const std::string skew = Signed2(aim.skew);
+      out += "方位角 " + d.azimuth + "\n仰角 " + d.elevation + "\n";
+      out += "極化角 " + skew;
+      if (skew != "0.00") out += aim.skew > 0 ? " 從天線背後看順時針" : " 從天線背後看逆時針";
+      out += "\n磁偏角 " + Signed2(declination.degrees);
+      if (declination.extrapolated) out += " 外推值";
+      out += "\n磁方位角 " + Fixed(aim.bearing, 2) + "\n";
+      out += "距離 " + Fixed(dishaim::SlantRangeKm(site.lon_east, site.lat, sat_east), 1) +
+             " km\n";
+      return Deliver(out) ? kExitAnswered : kExitRefused;
+    }
+    case Verdict::kBeyondCoverage:
+      out += std::string(dishaim::StatusMessage(d.verdict)) + "\n";
+      return Deliver(out) ? kExitBeyondCoverage : kExitRefused;
+    case Verdict::kRefused:
+      break;
+  }
+  if (!Deliver(out)) return kExitRefused;
+  return Refused(d, args);
+}
+
+int RunSingle(const std::vector<Argument>& args, const Day& day) {
   std::string error;
   std::optional<Coordinate> c[3];
   for (std::size_t i = 0; i < 3; ++i) {
     c[i] = ReadCoordinate(args[i], error);
     if (!c[i]) return UsageError(error);
   }
-  const Display d = dishaim::Calculate(TypedFields{c[0]->number, c[0]->negative_side,
-                                                   c[1]->number, c[1]->negative_side,
-                                                   c[2]->number, !c[2]->negative_side});
-  std::string out;
-  switch (d.verdict) {
-    case Verdict::kComputed:
-      out = "方位角 " + d.azimuth + "\n仰角 " + d.elevation + "\n";
-      return Deliver(out) ? kExitAnswered : kExitRefused;
-    case Verdict::kBeyondCoverage:
-      out = std::string(dishaim::StatusMessage(d.verdict)) + "\n";
-      return Deliver(out) ? kExitBeyondCoverage : kExitRefused;
-    case Verdict::kRefused:
-      break;
+  const TypedFields fields{c[0]->number, c[0]->negative_side, c[1]->number,
+                           c[1]->negative_side, c[2]->number, !c[2]->negative_side};
+  const double sat_east = c[0]->negative_side ? -c[0]->number.value : c[0]->number.value;
+  return Answer(fields, SiteOf(*c[1], *c[2]), sat_east, day, args);
+}
+
+// The catalogue, from --catalogue, $DISHAIM_CATALOGUE or Debian's folder;
+// nullopt (said why) when there is none. Skipped tables are warned about.
+std::optional<dishaim::Catalogue> OpenCatalogue(std::optional<std::string_view> chosen) {
+  std::string folder(dishaim::kDefaultCatalogueDir);
+  if (chosen) {
+    folder = std::string(*chosen);
+  } else if (const char* env = std::getenv("DISHAIM_CATALOGUE"); env && *env) {
+    folder = env;
   }
-  return Refused(d, args);
+  dishaim::Catalogue catalogue = dishaim::LoadCatalogue(folder);
+  if (!catalogue.found) {
+    Write(stderr, "dishaim-cli: no satellite catalogue in " + Quoted(folder) +
+                      "; install Debian's tuning tables (apt install dtv-scan-tables), or name "
+                      "a folder of them with --catalogue DIR\n");
+    return std::nullopt;
+  }
+  for (const std::string& warning : catalogue.warnings) {
+    Write(stderr, "dishaim-cli: catalogue: " + warning + "\n");
+  }
+  return catalogue;
+}
+
+int RunSat(std::string_view name, const std::vector<Argument>& args, const Day& day,
+           std::optional<std::string_view> folder) {
+  std::string error;
+  const std::optional<Coordinate> lon = ReadCoordinate(args[0], error);
+  if (!lon) return UsageError(error);
+  const std::optional<Coordinate> lat = ReadCoordinate(args[1], error);
+  if (!lat) return UsageError(error);
+  const std::optional<dishaim::Catalogue> catalogue = OpenCatalogue(folder);
+  if (!catalogue) return kExitRefused;
+  const std::vector<const dishaim::Satellite*> found =
+      dishaim::FindSatellites(catalogue->satellites, name);
+  if (found.empty()) {
+    return UsageError("--sat " + Quoted(name) + ": no satellite of that name in the catalogue");
+  }
+  if (found.size() > 1) {
+    std::string list;
+    for (const dishaim::Satellite* s : found) {
+      list += (list.empty() ? "" : ", ") + s->name + " (" + dishaim::FormatLongitude(s->lon_count) + ")";
+    }
+    return UsageError("--sat " + Quoted(name) + ": fits several satellites: " + list);
+  }
+  const dishaim::Satellite& sat = *found.front();
+  const std::int64_t count = sat.lon_count < 0 ? -sat.lon_count : sat.lon_count;
+  // The longitude as a person would type it from the catalogue's name.
+  const TypedNumber sat_lon{false, static_cast<double>(count) / dishaim::Fixed4::kScale};
+  const TypedFields fields{sat_lon, sat.lon_count < 0, lon->number, lon->negative_side,
+                           lat->number, !lat->negative_side};
+  std::string out = "衛星 " + sat.name + " " + dishaim::FormatLongitude(sat.lon_count) + "\n";
+  const std::vector<Argument> all = {{"SAT", "", 'e', 'w'}, args[0], args[1]};
+  return Answer(fields, SiteOf(*lon, *lat), sat.lon_east, day, all, std::move(out));
+}
+
+// Longitude difference, satellite minus site, in (-180, 180]: the sky's
+// order from the west horizon (most negative) to the east.
+double SkyOffset(double sat_east, double site_east) {
+  double d = std::remainder(sat_east - site_east, 360.0);
+  if (d <= -180) d += 360;
+  return d;
+}
+
+int RunList(const std::vector<Argument>& args, const Day& day,
+            std::optional<std::string_view> folder) {
+  std::string error;
+  const std::optional<Coordinate> lon = ReadCoordinate(args[0], error);
+  if (!lon) return UsageError(error);
+  const std::optional<Coordinate> lat = ReadCoordinate(args[1], error);
+  if (!lat) return UsageError(error);
+  const std::optional<dishaim::Catalogue> catalogue = OpenCatalogue(folder);
+  if (!catalogue) return kExitRefused;
+  const Site site = SiteOf(*lon, *lat);
+
+  struct Row {
+    double offset;
+    const dishaim::Satellite* sat;
+    Display shown;
+  };
+  std::vector<Row> rows;
+  for (const dishaim::Satellite& sat : catalogue->satellites) {
+    const std::int64_t count = sat.lon_count < 0 ? -sat.lon_count : sat.lon_count;
+    const TypedFields fields{{false, static_cast<double>(count) / dishaim::Fixed4::kScale},
+                             sat.lon_count < 0, lon->number, lon->negative_side, lat->number,
+                             !lat->negative_side};
+    Display d = dishaim::Calculate(fields);
+    if (d.verdict == Verdict::kRefused && d.refusal != dishaim::Refusal::kAnglesNotFinite) {
+      return Refused(d, {{"SAT", "", 'e', 'w'}, args[0], args[1]});
+    }
+    if (d.verdict != Verdict::kComputed) continue;
+    rows.push_back({SkyOffset(sat.lon_east, site.lon_east), &sat, std::move(d)});
+  }
+  if (rows.empty()) {
+    std::string out = std::string(dishaim::text::kStatusBeyondCoverage) + "\n";
+    return Deliver(out) ? kExitBeyondCoverage : kExitRefused;
+  }
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const Row& a, const Row& b) { return a.offset < b.offset; });
+  const dishaim::Declination declination =
+      dishaim::MagneticDeclination(site.lat, site.lon_east, 0, day.DecimalYear());
+  NoteExtrapolation(declination);
+  std::string out = "衛星\t經度\t方位角\t仰角\t極化角\t磁方位角\t頻段與極化\n";
+  for (const Row& row : rows) {
+    const Aiming aim = AimAt(site, row.sat->lon_east, row.shown.azimuth_degrees, declination.degrees);
+    out += row.sat->name + "\t" + dishaim::FormatLongitude(row.sat->lon_count) + "\t" +
+           row.shown.azimuth + "\t" + row.shown.elevation + "\t" + Signed2(aim.skew) + "\t" +
+           Fixed(aim.bearing, 2) + "\t" + dishaim::DescribeBands(*row.sat) + "\n";
+  }
+  return Deliver(out) ? kExitAnswered : kExitRefused;
 }
 
 // Reads standard input as it arrives: what a read returns, never waiting
@@ -353,7 +600,7 @@ void AppendLongitude(std::string& out, std::int64_t east_count) {
   if (magnitude != 0) out += west ? 'W' : 'E';
 }
 
-int RunArc(const std::vector<Argument>& args, std::int64_t step) {
+int RunArc(const std::vector<Argument>& args, std::int64_t step, const Day& day) {
   std::string error;
   const std::optional<Coordinate> lon = ReadCoordinate(args[0], error);
   if (!lon) return UsageError(error);
@@ -383,7 +630,10 @@ int RunArc(const std::vector<Argument>& args, std::int64_t step) {
   const std::int64_t first = -((kHalfTurn + offset - 1) / step);
   const std::int64_t last = (kHalfTurn - offset) / step;
 
-  std::string out = "衛星經度\t方位角\t仰角\n";
+  const Site site = SiteOf(*lon, *lat);
+  const dishaim::Declination declination =
+      dishaim::MagneticDeclination(site.lat, site.lon_east, 0, day.DecimalYear());
+  std::string out = "衛星經度\t方位角\t仰角\t極化角\t磁方位角\n";
   bool listed = false;
   bool refused = false;
   for (std::int64_t j = first; j <= last; ++j) {
@@ -407,9 +657,14 @@ int RunArc(const std::vector<Argument>& args, std::int64_t step) {
       refused = true;
       continue;
     }
+    if (!listed) NoteExtrapolation(declination);
     listed = true;
+    const Aiming aim = AimAt(site, west ? -magnitude : magnitude, d.azimuth_degrees,
+                             declination.degrees);
     AppendLongitude(out, east);
-    out.append("\t").append(d.azimuth).append("\t").append(d.elevation).append("\n");
+    out.append("\t").append(d.azimuth).append("\t").append(d.elevation);
+    out.append("\t").append(Signed2(aim.skew)).append("\t").append(Fixed(aim.bearing, 2));
+    out.append("\n");
     if (out.size() >= kChunk && !Deliver(out)) return kExitRefused;
   }
   if (!listed && !refused) {
@@ -424,8 +679,28 @@ int Run(int argc, char** argv) {
   std::vector<std::string_view> positional;
   bool batch = false;
   bool arc = false;
+  bool list = false;
+  std::optional<std::string_view> sat_name;
   std::optional<std::string_view> step_text;
+  std::optional<std::string_view> date_text;
+  std::optional<std::string_view> catalogue;
   bool options_done = false;
+  // An option's value, from "--opt VALUE" or "--opt=VALUE".
+  const auto value_of = [&](int& i, std::string_view arg, std::string_view option,
+                            std::optional<std::string_view>& into) {
+    if (arg == option) {
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+    } else {
+      into = arg.substr(option.size() + 1);
+    }
+    return true;
+  };
+  const auto is_option = [](std::string_view arg, std::string_view option) {
+    return arg == option ||
+           (arg.size() > option.size() && arg.substr(0, option.size()) == option &&
+            arg[option.size()] == '=');
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     // "-25" is a value (25S), not an option.
@@ -447,25 +722,47 @@ int Run(int argc, char** argv) {
       batch = true;
     } else if (arg == "--arc") {
       arc = true;
-    } else if (arg == "--step") {
-      if (i + 1 >= argc) return UsageError("--step needs a value");
-      step_text = argv[++i];
-    } else if (arg.substr(0, 7) == "--step=") {
-      step_text = arg.substr(7);
+    } else if (arg == "--list") {
+      list = true;
+    } else if (is_option(arg, "--sat")) {
+      if (!value_of(i, arg, "--sat", sat_name)) return UsageError("--sat needs a satellite name");
+    } else if (is_option(arg, "--step")) {
+      if (!value_of(i, arg, "--step", step_text)) return UsageError("--step needs a value");
+    } else if (is_option(arg, "--date")) {
+      if (!value_of(i, arg, "--date", date_text)) return UsageError("--date needs a day, YYYY-MM-DD");
+    } else if (is_option(arg, "--catalogue")) {
+      if (!value_of(i, arg, "--catalogue", catalogue)) return UsageError("--catalogue needs a folder");
     } else {
       return UsageError("unknown option " + Quoted(arg));
     }
   }
 
+  const int modes = int{batch} + int{arc} + int{list} + int{sat_name.has_value()};
+  if (modes > 1) return UsageError("--batch, --arc, --list and --sat go one at a time");
+  if (step_text && !arc) return UsageError("--step goes with --arc");
+  if (catalogue && !list && !sat_name) return UsageError("--catalogue goes with --list or --sat");
   if (batch) {
-    if (arc) return UsageError("--batch and --arc do not go together");
-    if (step_text) return UsageError("--step goes with --arc");
+    if (date_text) return UsageError("--date does not go with --batch");
     if (!positional.empty()) return UsageError("--batch takes no value: " + Quoted(positional[0]));
     return RunBatch();
   }
-  if (arc) {
-    if (positional.size() < 2) return UsageError("--arc needs SITE_LON and SITE_LAT");
+
+  Day day = Today();
+  if (date_text) {
+    std::string error;
+    const std::optional<Day> parsed = ParseDay(*date_text, error);
+    if (!parsed) return UsageError(error);
+    day = *parsed;
+  }
+  const std::vector<Argument> site = {
+      {"SITE_LON", positional.size() > 0 ? positional[0] : "", 'e', 'w'},
+      {"SITE_LAT", positional.size() > 1 ? positional[1] : "", 'n', 's'}};
+  if (arc || list || sat_name) {
+    const char* mode = arc ? "--arc" : list ? "--list" : "--sat NAME";
+    if (positional.size() < 2) return UsageError(std::string(mode) + " needs SITE_LON and SITE_LAT");
     if (positional.size() > 2) return UsageError("unexpected argument " + Quoted(positional[2]));
+  }
+  if (arc) {
     std::int64_t step = dishaim::Fixed4::kScale;
     if (step_text) {
       std::string error;
@@ -473,16 +770,17 @@ int Run(int argc, char** argv) {
       if (!parsed) return UsageError(error);
       step = *parsed;
     }
-    return RunArc({{"SITE_LON", positional[0], 'e', 'w'}, {"SITE_LAT", positional[1], 'n', 's'}},
-                  step);
+    return RunArc(site, step, day);
   }
-  if (step_text) return UsageError("--step goes with --arc");
+  if (list) return RunList(site, day, catalogue);
+  if (sat_name) return RunSat(*sat_name, site, day, catalogue);
   if (positional.empty()) return UsageError("no values given");
   if (positional.size() < 3) return UsageError("expected SAT SITE_LON SITE_LAT");
   if (positional.size() > 3) return UsageError("unexpected argument " + Quoted(positional[3]));
   return RunSingle({{"SAT", positional[0], 'e', 'w'},
                     {"SITE_LON", positional[1], 'e', 'w'},
-                    {"SITE_LAT", positional[2], 'n', 's'}});
+                    {"SITE_LAT", positional[2], 'n', 's'}},
+                   day);
 }
 
 }  // namespace

@@ -41,7 +41,10 @@ Display Calculate(const TypedFields& fields) {
   if (!azimuth || !elevation) {
     return Display{Verdict::kRefused, {}, {}, Refusal::kAnglesNotFinite, Field::kNone};
   }
-  return Display{Verdict::kComputed, std::move(*azimuth), std::move(*elevation)};
+  Display shown{Verdict::kComputed, std::move(*azimuth), std::move(*elevation)};
+  shown.azimuth_degrees = result.azimuth;
+  shown.elevation_degrees = result.elevation;
+  return shown;
 }
 
 }  // namespace dishaim

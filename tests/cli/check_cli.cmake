@@ -1,5 +1,6 @@
 # Runs dishaim-cli once and checks its exit status and output.
-# -DCLI -DARGS (separated by |) -DSTDIN -DCODE -DSTDOUT_FILE -DSTDERR_REGEX_FILE
+# -DCLI -DARGS (separated by |) -DSTDIN -DCODE -DSTDOUT_FILE -DSTDOUT_START_FILE
+# -DSTDERR_REGEX_FILE
 string(REPLACE "|" ";" args "${ARGS}")
 set(input_option)
 if(STDIN)
@@ -19,6 +20,14 @@ if(STDOUT_FILE)
   file(READ ${STDOUT_FILE} expected)
   if(NOT out STREQUAL expected)
     string(APPEND failures "standard output was:\n${out}\nexpected:\n${expected}\n")
+  endif()
+endif()
+if(STDOUT_START_FILE)
+  file(READ ${STDOUT_START_FILE} expected)
+  string(LENGTH "${expected}" length)
+  string(SUBSTRING "${out}" 0 ${length} start)
+  if(NOT start STREQUAL expected)
+    string(APPEND failures "standard output was:\n${out}\nexpected to start with:\n${expected}\n")
   endif()
 endif()
 if(STDERR_REGEX_FILE)

@@ -30,5 +30,5 @@ grep -q '^\.TH DISHAIM-CLI 1' "$usr/share/man/man1/dishaim-cli.1" || fail "man p
 
 # The installed tool answers, with no build folder beside it.
 [[ $("$usr/bin/dishaim-cli" --version) == "dishaim-cli 2.01.01" ]] || fail "dishaim-cli --version"
-[[ $("$usr/bin/dishaim-cli" 100.5 121.5 25) == $'方位角 222.2489\n仰角 52.5193' ]] || fail "dishaim-cli answer"
+[[ $("$usr/bin/dishaim-cli" 100.5 121.5 25 | head -2) == $'方位角 222.2489\n仰角 52.5193' ]] || fail "dishaim-cli answer"
 echo "install: all files in place"

@@ -71,6 +71,9 @@ struct Display {
   std::string elevation;
   Refusal refusal = Refusal::kNone;
   Field refused_field = Field::kNone;  // for kEmpty and kTooLarge
+  // For kComputed, the angles the texts show, for figures that build on them.
+  float azimuth_degrees = 0;
+  double elevation_degrees = 0;
 };
 
 std::string_view StatusMessage(Verdict verdict);
