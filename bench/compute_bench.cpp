@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "batch.h"
+#include "dishaim/aiming.h"
 #include "dishaim/calculation.h"
 #include "dishaim/compute.h"
 
@@ -28,6 +29,26 @@ void BM_ComputeLookAngles(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ComputeLookAngles);
+
+// The aiming figures beside it: the goal is a declination costing no more
+// than 20 ComputeLookAngles.
+void BM_LnbSkew(benchmark::State& state) {
+  double site = 121.5, lat = 25.05, sat = 88;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(site);
+    benchmark::DoNotOptimize(dishaim::LnbSkewDeg(site, lat, sat));
+  }
+}
+BENCHMARK(BM_LnbSkew);
+
+void BM_MagneticDeclination(benchmark::State& state) {
+  double lat = 25.05, lon = 121.5, year = 2026.95;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(lat);
+    benchmark::DoNotOptimize(dishaim::MagneticDeclination(lat, lon, 0, year));
+  }
+}
+BENCHMARK(BM_MagneticDeclination);
 
 // The seven libm calls ComputeLookAngles makes, alone, on the arguments
 // they get for the Taipei example: the floor of its cost.

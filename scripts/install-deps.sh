@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3
   # the window's Traditional Chinese faces (for 新細明體 and 標楷體)
   fonts-arphic-uming fonts-arphic-ukai
+  # satellites by name: LinuxTV's DVB-S tuning tables
+  dtv-scan-tables
   # a display for running the window on a machine without one
   xvfb xauth
   # packaging checks

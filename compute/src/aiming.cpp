@@ -79,29 +79,51 @@ Declination MagneticDeclination(double lat, double lon_east, double height_km,
   const double phi_c = std::asin(z / r);
 
   // Schmidt semi-normalised associated Legendre functions of cos(colatitude)
-  // and their derivatives with respect to colatitude.
+  // and their derivatives with respect to colatitude, by the usual
+  // recursions; their square-root factors depend on n and m alone.
+  struct Factors {
+    std::array<double, kMaxDegree + 1> diagonal{};  // sqrt((2n-1) / 2n)
+    std::array<std::array<double, kMaxDegree + 1>, kMaxDegree + 1> back{}, norm{};
+    Factors() {
+      for (int n = 1; n <= kMaxDegree; ++n) {
+        diagonal[n] = n == 1 ? 1 : std::sqrt((2.0 * n - 1) / (2.0 * n));
+        for (int m = 0; m < n; ++m) {
+          back[n][m] = n - 2 >= m ? std::sqrt((n - 1.0) * (n - 1.0) - 1.0 * m * m) : 0;
+          norm[n][m] = 1 / std::sqrt(1.0 * n * n - 1.0 * m * m);
+        }
+      }
+    }
+  };
+  static const Factors k;
   const double cos_t = std::sin(phi_c);
   const double sin_t = std::cos(phi_c);
   std::array<std::array<double, kMaxDegree + 1>, kMaxDegree + 1> P{}, dP{};
   P[0][0] = 1;
   for (int n = 1; n <= kMaxDegree; ++n) {
-    for (int m = 0; m <= n; ++m) {
-      if (n == m) {
-        const double k = n == 1 ? 1 : std::sqrt((2.0 * n - 1) / (2.0 * n));
-        P[n][n] = k * sin_t * P[n - 1][n - 1];
-        dP[n][n] = k * (sin_t * dP[n - 1][n - 1] + cos_t * P[n - 1][n - 1]);
-      } else {
-        const double back = n - 2 >= m ? std::sqrt((n - 1.0) * (n - 1.0) - m * m) : 0;
-        const double prev2 = n - 2 >= m ? P[n - 2][m] : 0;
-        const double dprev2 = n - 2 >= m ? dP[n - 2][m] : 0;
-        const double norm = std::sqrt(1.0 * n * n - 1.0 * m * m);
-        P[n][m] = ((2.0 * n - 1) * cos_t * P[n - 1][m] - back * prev2) / norm;
-        dP[n][m] =
-            ((2.0 * n - 1) * (cos_t * dP[n - 1][m] - sin_t * P[n - 1][m]) - back * dprev2) /
-            norm;
-      }
+    for (int m = 0; m < n; ++m) {
+      const double prev2 = n - 2 >= m ? P[n - 2][m] : 0;
+      const double dprev2 = n - 2 >= m ? dP[n - 2][m] : 0;
+      P[n][m] = ((2.0 * n - 1) * cos_t * P[n - 1][m] - k.back[n][m] * prev2) * k.norm[n][m];
+      dP[n][m] = ((2.0 * n - 1) * (cos_t * dP[n - 1][m] - sin_t * P[n - 1][m]) -
+                  k.back[n][m] * dprev2) *
+                 k.norm[n][m];
     }
+    P[n][n] = k.diagonal[n] * sin_t * P[n - 1][n - 1];
+    dP[n][n] = k.diagonal[n] * (sin_t * dP[n - 1][n - 1] + cos_t * P[n - 1][n - 1]);
   }
+
+  // cos(m lambda), sin(m lambda) by the angle-sum rule, and (a/r)^(n+2).
+  std::array<double, kMaxDegree + 1> cos_ml{}, sin_ml{}, ratio{};
+  cos_ml[0] = 1;
+  sin_ml[0] = 0;
+  const double cos_l = std::cos(lambda), sin_l = std::sin(lambda);
+  for (int m = 1; m <= kMaxDegree; ++m) {
+    cos_ml[m] = cos_ml[m - 1] * cos_l - sin_ml[m - 1] * sin_l;
+    sin_ml[m] = sin_ml[m - 1] * cos_l + cos_ml[m - 1] * sin_l;
+  }
+  const double a_over_r = kWmmReferenceRadiusKm / r;
+  ratio[0] = a_over_r * a_over_r;
+  for (int n = 1; n <= kMaxDegree; ++n) ratio[n] = ratio[n - 1] * a_over_r;
 
   // The field's north, east and down components in the geocentric frame.
   const double dt = decimal_year - kWmmEpoch;
@@ -109,12 +131,10 @@ Declination MagneticDeclination(double lat, double lon_east, double height_km,
   for (const Coefficient& c : kWmm2025) {
     const double g = c.g + dt * c.g_per_year;
     const double h = c.h + dt * c.h_per_year;
-    const double ratio = std::pow(kWmmReferenceRadiusKm / r, c.n + 2);
-    const double cos_ml = std::cos(c.m * lambda);
-    const double sin_ml = std::sin(c.m * lambda);
-    north += ratio * (g * cos_ml + h * sin_ml) * dP[c.n][c.m];
-    east += ratio * c.m * (g * sin_ml - h * cos_ml) * P[c.n][c.m];
-    down -= (c.n + 1) * ratio * (g * cos_ml + h * sin_ml) * P[c.n][c.m];
+    const double along = g * cos_ml[c.m] + h * sin_ml[c.m];
+    north += ratio[c.n] * along * dP[c.n][c.m];
+    east += ratio[c.n] * c.m * (g * sin_ml[c.m] - h * cos_ml[c.m]) * P[c.n][c.m];
+    down -= (c.n + 1) * ratio[c.n] * along * P[c.n][c.m];
   }
   east /= std::cos(phi_c);
   // Back to the geodetic frame: only north turns (down does not matter to
