@@ -28,8 +28,11 @@ std::optional<std::int64_t> ReadDegrees(std::string_view text) {
   std::int64_t count = 0;
   std::size_t i = 0;
   std::size_t whole = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i, ++whole) count = count * 10 + (text[i] - '0');
-  if (whole == 0 || whole > 4) return std::nullopt;
+  for (; i < text.size() && IsDigit(text[i]); ++i, ++whole) {
+    if (whole == 4) return std::nullopt;  // no longitude has five whole digits
+    count = count * 10 + (text[i] - '0');
+  }
+  if (whole == 0) return std::nullopt;
   count *= kScale;
   if (i < text.size()) {
     if (text[i] != '.') return std::nullopt;
@@ -200,11 +203,12 @@ ChannelTable ParseChannelTable(std::string_view file_name, std::string_view cont
     const std::string_view key = Trim(line.substr(0, eq));
     const std::string_view value = Trim(line.substr(eq + 1));
     if (EqualsIgnoringCase(key, "FREQUENCY")) {
+      // At most nine digits: 999 GHz in kHz, far from any overflow.
       std::int64_t khz = 0;
       bool ok = !value.empty() && value.size() <= 9;
-      for (const char c : value) {
-        if (!IsDigit(c)) ok = false;
-        else khz = khz * 10 + (c - '0');
+      for (std::size_t i = 0; ok && i < value.size(); ++i) {
+        ok = IsDigit(value[i]);
+        khz = khz * 10 + (value[i] - '0');
       }
       frequency = ok ? khz : -1;
     } else if (EqualsIgnoringCase(key, "POLARIZATION")) {
