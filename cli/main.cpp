@@ -25,6 +25,7 @@
 #include <ctime>
 
 #include "batch.h"
+#include "chart.h"
 #include "dishaim/aiming.h"
 #include "dishaim/calculation.h"
 #include "dishaim/catalogue.h"
@@ -50,6 +51,7 @@ constexpr std::string_view kUsage =
     "       dishaim-cli [--date YYYY-MM-DD] [--catalogue DIR] --sat NAME SITE_LON SITE_LAT\n"
     "       dishaim-cli [--date YYYY-MM-DD] [--catalogue DIR] --list SITE_LON SITE_LAT\n"
     "       dishaim-cli [--date YYYY-MM-DD] --arc SITE_LON SITE_LAT [--step DEG]\n"
+    "       dishaim-cli [--date YYYY-MM-DD] --chart FILE SITE_LON SITE_LAT [--size WxH]\n"
     "       dishaim-cli --batch\n"
     "       dishaim-cli --help | --version\n";
 
@@ -83,6 +85,11 @@ constexpr std::string_view kHelp =
     "      multiple of 0.0001 from 0.0001 to 360), counted from the whole degree\n"
     "      nearest the site's own longitude: longitude, azimuth, elevation,\n"
     "      skew and compass bearing, separated by TABs, after a header line.\n"
+    "  --chart FILE SITE_LON SITE_LAT [--size WxH]\n"
+    "      Draws the sky chart of dishaim-sky for the site (the visible arc,\n"
+    "      the catalogue's satellites by name, the true and compass scales)\n"
+    "      into FILE, PNG or SVG by its extension; 960x540 pixels unless\n"
+    "      --size says otherwise (200x150 to 8000x8000).\n"
     "  --date YYYY-MM-DD\n"
     "      The day for the magnetic declination (World Magnetic Model 2025, made\n"
     "      for 2025 to 2029; other years are extrapolated, and said so). Today\n"
@@ -449,6 +456,66 @@ int RunSat(std::string_view name, const std::vector<Argument>& args, const Day& 
   return Answer(fields, SiteOf(*lon, *lat), sat.lon_east, day, all, std::move(out));
 }
 
+int RunChart(std::string_view file, const std::vector<Argument>& args, const Day& day,
+             std::optional<std::string_view> size_text) {
+  int width = 960, height = 540;
+  if (size_text) {
+    const std::string text(*size_text);
+    const std::size_t x = text.find('x');
+    const auto whole = [](std::string_view digits, int& value) {
+      if (digits.empty() || digits.size() > 5) return false;
+      value = 0;
+      for (const char c : digits) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+      }
+      return true;
+    };
+    if (x == std::string::npos || !whole(std::string_view(text).substr(0, x), width) ||
+        !whole(std::string_view(text).substr(x + 1), height) || width < 200 || height < 150 ||
+        width > 8000 || height > 8000) {
+      return UsageError("--size " + Quoted(text) + ": write WIDTHxHEIGHT, from 200x150 to 8000x8000");
+    }
+  }
+  std::string error;
+  const std::optional<Coordinate> lon = ReadCoordinate(args[0], error);
+  if (!lon) return UsageError(error);
+  const std::optional<Coordinate> lat = ReadCoordinate(args[1], error);
+  if (!lat) return UsageError(error);
+  if (lon->number.empty || lat->number.empty) {
+    Display refused;
+    refused.refusal = dishaim::Refusal::kEmpty;
+    refused.refused_field = lon->number.empty ? dishaim::Field::kSiteLon : dishaim::Field::kSiteLat;
+    return Refused(refused, args);
+  }
+#ifdef DISHAIM_WITH_CHART
+  std::string message;
+  switch (dishaim::cli::WriteChartFile(std::string(file), lon->number.value, lon->negative_side,
+                                       lat->number.value, !lat->negative_side, day.year,
+                                       day.month, day.day, width, height, message)) {
+    case dishaim::cli::ChartOutcome::kWritten:
+      return kExitAnswered;
+    case dishaim::cli::ChartOutcome::kNothingInSight:
+      Write(stderr, "dishaim-cli: " + std::string(dishaim::text::kStatusBeyondCoverage) + " (" +
+                        message + ")\n");
+      return kExitBeyondCoverage;
+    case dishaim::cli::ChartOutcome::kRefused:
+      Write(stderr, "dishaim-cli: " + std::string(dishaim::text::kStatusRefused) + " (" + message +
+                        ")\n");
+      return kExitRefused;
+    case dishaim::cli::ChartOutcome::kNotWritten:
+      Write(stderr, "dishaim-cli: --chart " + Quoted(file) + ": " + message + "\n");
+      return message.find(".png or .svg") != std::string::npos ? kExitUsage : kExitRefused;
+  }
+  return kExitRefused;
+#else
+  (void)file;
+  (void)day;
+  Write(stderr, "dishaim-cli: --chart needs the program built with Qt (DISHAIM_BUILD_GUI)\n");
+  return kExitUsage;
+#endif
+}
+
 // Longitude difference, satellite minus site, in (-180, 180]: the sky's
 // order from the west horizon (most negative) to the east.
 double SkyOffset(double sat_east, double site_east) {
@@ -684,6 +751,8 @@ int Run(int argc, char** argv) {
   std::optional<std::string_view> step_text;
   std::optional<std::string_view> date_text;
   std::optional<std::string_view> catalogue;
+  std::optional<std::string_view> chart_file;
+  std::optional<std::string_view> size_text;
   bool options_done = false;
   // An option's value, from "--opt VALUE" or "--opt=VALUE".
   const auto value_of = [&](int& i, std::string_view arg, std::string_view option,
@@ -730,6 +799,10 @@ int Run(int argc, char** argv) {
       if (!value_of(i, arg, "--step", step_text)) return UsageError("--step needs a value");
     } else if (is_option(arg, "--date")) {
       if (!value_of(i, arg, "--date", date_text)) return UsageError("--date needs a day, YYYY-MM-DD");
+    } else if (is_option(arg, "--chart")) {
+      if (!value_of(i, arg, "--chart", chart_file)) return UsageError("--chart needs a file");
+    } else if (is_option(arg, "--size")) {
+      if (!value_of(i, arg, "--size", size_text)) return UsageError("--size needs WIDTHxHEIGHT");
     } else if (is_option(arg, "--catalogue")) {
       if (!value_of(i, arg, "--catalogue", catalogue)) return UsageError("--catalogue needs a folder");
     } else {
@@ -737,8 +810,10 @@ int Run(int argc, char** argv) {
     }
   }
 
-  const int modes = int{batch} + int{arc} + int{list} + int{sat_name.has_value()};
-  if (modes > 1) return UsageError("--batch, --arc, --list and --sat go one at a time");
+  const int modes = int{batch} + int{arc} + int{list} + int{sat_name.has_value()} +
+                    int{chart_file.has_value()};
+  if (modes > 1) return UsageError("--batch, --arc, --list, --sat and --chart go one at a time");
+  if (size_text && !chart_file) return UsageError("--size goes with --chart");
   if (step_text && !arc) return UsageError("--step goes with --arc");
   if (catalogue && !list && !sat_name) return UsageError("--catalogue goes with --list or --sat");
   if (batch) {
@@ -757,8 +832,8 @@ int Run(int argc, char** argv) {
   const std::vector<Argument> site = {
       {"SITE_LON", positional.size() > 0 ? positional[0] : "", 'e', 'w'},
       {"SITE_LAT", positional.size() > 1 ? positional[1] : "", 'n', 's'}};
-  if (arc || list || sat_name) {
-    const char* mode = arc ? "--arc" : list ? "--list" : "--sat NAME";
+  if (arc || list || sat_name || chart_file) {
+    const char* mode = arc ? "--arc" : list ? "--list" : sat_name ? "--sat NAME" : "--chart FILE";
     if (positional.size() < 2) return UsageError(std::string(mode) + " needs SITE_LON and SITE_LAT");
     if (positional.size() > 2) return UsageError("unexpected argument " + Quoted(positional[2]));
   }
@@ -773,6 +848,7 @@ int Run(int argc, char** argv) {
     return RunArc(site, step, day);
   }
   if (list) return RunList(site, day, catalogue);
+  if (chart_file) return RunChart(*chart_file, site, day, size_text);
   if (sat_name) return RunSat(*sat_name, site, day, catalogue);
   if (positional.empty()) return UsageError("no values given");
   if (positional.size() < 3) return UsageError("expected SAT SITE_LON SITE_LAT");

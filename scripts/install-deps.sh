@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6-dev
   # tests, benchmarks, sanitizers and fuzzing
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3
   # the window's Traditional Chinese faces (for 新細明體 and 標楷體)

@@ -1,0 +1,294 @@
+#include "chartpainter.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPainterPath>
+#include <QSvgGenerator>
+#include <cmath>
+
+#include "colours.h"
+#include "fonts.h"
+
+namespace dishaim::sky {
+
+namespace {
+
+using dishaim::ui::FontChoice;
+using dishaim::ui::FontFor;
+
+constexpr FontChoice kLabelFont{"新細明體", 9, false};
+constexpr FontChoice kScaleFont{"新細明體", 8.25, false};
+constexpr FontChoice kMessageFont{"新細明體", 12, true};
+constexpr double kPointRadius = 3.5;
+// Room around the plot for the scales: left for elevations, below for the
+// two compass rows.
+constexpr double kLeftMargin = 34, kRightMargin = 10, kTopMargin = 10, kBottomMargin = 42;
+
+const QColor kSky(255, 255, 236);
+const QColor kGrid(200, 196, 186);
+const QColor kMask(150, 120, 90, 170);
+const QColor kInk(0, 0, 0);
+const QColor kHiddenInk(140, 140, 140);
+const QColor kSelected(200, 0, 0);
+
+}  // namespace
+
+ChartGeometry::ChartGeometry(const QRectF& area, double centre_azimuth)
+    : plot_(area.adjusted(kLeftMargin, kTopMargin, -kRightMargin, -kBottomMargin)),
+      centre_(centre_azimuth) {}
+
+double ChartGeometry::Offset(double azimuth) const {
+  double d = std::remainder(azimuth - centre_, 360.0);
+  if (d <= -180) d += 360;
+  return d;
+}
+
+QPointF ChartGeometry::ToPixel(double azimuth, double elevation) const {
+  const double x = plot_.left() + (Offset(azimuth) + kHalfSpan) / (2 * kHalfSpan) * plot_.width();
+  const double y = plot_.bottom() - elevation / 90 * plot_.height();
+  return QPointF(x, y);
+}
+
+std::optional<QPointF> ChartGeometry::ToSky(const QPointF& pixel) const {
+  if (!plot_.contains(pixel) || plot_.width() <= 0 || plot_.height() <= 0) return std::nullopt;
+  const double offset = (pixel.x() - plot_.left()) / plot_.width() * (2 * kHalfSpan) - kHalfSpan;
+  double azimuth = std::fmod(centre_ + offset, 360.0);
+  if (azimuth < 0) azimuth += 360;
+  const double elevation = (plot_.bottom() - pixel.y()) / plot_.height() * 90;
+  return QPointF(azimuth, elevation);
+}
+
+QRectF PointRect(const QPointF& centre) {
+  return QRectF(centre.x() - kPointRadius, centre.y() - kPointRadius, 2 * kPointRadius,
+                2 * kPointRadius);
+}
+
+std::vector<LabelPlacement> PlaceLabels(const SkyChart& chart, const ChartGeometry& geometry,
+                                        const QFontMetricsF& metrics) {
+  std::vector<QRectF> points;
+  for (const SkySatellite& s : chart.satellites) {
+    points.push_back(PointRect(geometry.ToPixel(s.azimuth, s.elevation)).adjusted(-1, -1, 1, 1));
+  }
+  std::vector<LabelPlacement> labels;
+  const QRectF bounds = geometry.plot();
+  const auto free = [&](const QRectF& r) {
+    if (!bounds.contains(r)) return false;
+    for (const QRectF& p : points) {
+      if (p.intersects(r)) return false;
+    }
+    for (const LabelPlacement& l : labels) {
+      if (l.rect.intersects(r)) return false;
+    }
+    return true;
+  };
+  for (int i = 0; i < static_cast<int>(chart.satellites.size()); ++i) {
+    const QPointF p = geometry.ToPixel(chart.satellites[i].azimuth, chart.satellites[i].elevation);
+    const QSizeF size(metrics.horizontalAdvance(chart.satellites[i].name) + 4, metrics.height() + 1);
+    const double gap = kPointRadius + 3;
+    // Beside the point: right, left, above, below, then the corners.
+    const QPointF corners[] = {
+        {p.x() + gap, p.y() - size.height() / 2},
+        {p.x() - gap - size.width(), p.y() - size.height() / 2},
+        {p.x() - size.width() / 2, p.y() - gap - size.height()},
+        {p.x() - size.width() / 2, p.y() + gap},
+        {p.x() + gap, p.y() - gap - size.height()},
+        {p.x() - gap - size.width(), p.y() - gap - size.height()},
+        {p.x() + gap, p.y() + gap},
+        {p.x() - gap - size.width(), p.y() + gap},
+    };
+    bool placed = false;
+    for (const QPointF& corner : corners) {
+      const QRectF r(corner, size);
+      if (free(r)) {
+        labels.push_back({i, r, false});
+        placed = true;
+        break;
+      }
+    }
+    // Stacked above the point, nearest first, on a leader line.
+    for (int level = 1; !placed && level <= 40; ++level) {
+      const double top = p.y() - gap - level * (size.height() + 2) - size.height();
+      for (const double shift : {0.0, -0.5, 0.5, -1.0, 1.0}) {
+        const QRectF r(QPointF(p.x() - size.width() / 2 + shift * size.width(), top), size);
+        if (free(r)) {
+          labels.push_back({i, r, true});
+          placed = true;
+          break;
+        }
+      }
+    }
+  }
+  return labels;
+}
+
+namespace {
+
+QString Degrees(int value) { return QStringLiteral("%1°").arg(value); }
+
+void PaintScales(QPainter& painter, const ChartGeometry& g, const SkyChart& chart) {
+  const QRectF plot = g.plot();
+  painter.setFont(FontFor(kScaleFont));
+  const QFontMetricsF metrics(painter.font());
+  // Elevation: a line every 10 degrees, a number every 30.
+  for (int e = 0; e <= 90; e += 10) {
+    const double y = g.ToPixel(g.centre(), e).y();
+    painter.setPen(QPen(kGrid, e % 30 == 0 ? 1 : 0.5));
+    painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    if (e % 30 == 0) {
+      painter.setPen(kInk);
+      painter.drawText(QRectF(plot.left() - 32, y - 8, 28, 16), Qt::AlignRight | Qt::AlignVCenter,
+                       Degrees(e));
+    }
+  }
+  // True azimuth along the horizon, then the compass (magnetic) bearing.
+  const double row1 = plot.bottom() + 2, row2 = plot.bottom() + 20;
+  for (int a = 0; a < 360; a += 10) {
+    if (std::fabs(g.Offset(a)) > ChartGeometry::kHalfSpan) continue;
+    const double x = g.ToPixel(a, 0).x();
+    painter.setPen(QPen(kGrid, a % 30 == 0 ? 1 : 0.5));
+    painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    painter.setPen(kInk);
+    painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + (a % 30 == 0 ? 5 : 3)));
+    // Numbers near the plot's edges would run into the row names.
+    const bool room = x - plot.left() > 20 && plot.right() - x > 20;
+    if (a % 30 == 0 && room) {
+      static const QString kPoints[] = {QStringLiteral("北"), QStringLiteral("東"),
+                                        QStringLiteral("南"), QStringLiteral("西")};
+      const QString text = a % 90 == 0 ? kPoints[a / 90] + Degrees(a) : Degrees(a);
+      painter.drawText(QRectF(x - 30, row1 + 4, 60, 14), Qt::AlignCenter, text);
+    }
+  }
+  painter.drawText(QRectF(plot.left() - 34, row1 + 4, 32, 14), Qt::AlignRight | Qt::AlignVCenter,
+                   QStringLiteral("真"));
+  painter.drawText(QRectF(plot.left() - 34, row2 + 4, 32, 14), Qt::AlignRight | Qt::AlignVCenter,
+                   QStringLiteral("磁"));
+  for (int b = 0; b < 360; b += 10) {
+    const double azimuth = b + chart.declination;  // bearing = azimuth - declination
+    if (std::fabs(g.Offset(azimuth)) > ChartGeometry::kHalfSpan) continue;
+    const double x = g.ToPixel(azimuth, 0).x();
+    painter.drawLine(QPointF(x, row2), QPointF(x, row2 + (b % 30 == 0 ? 5 : 3)));
+    const bool room = x - plot.left() > 20 && plot.right() - x > 20;
+    if (b % 30 == 0 && room) {
+      painter.drawText(QRectF(x - 30, row2 + 4, 60, 14), Qt::AlignCenter, Degrees(b));
+    }
+  }
+}
+
+void PaintMask(QPainter& painter, const ChartGeometry& g, const HorizonMask& mask) {
+  if (mask.IsEmpty()) return;
+  // Degree by degree across the chart, from its left edge to its right.
+  const int half = static_cast<int>(ChartGeometry::kHalfSpan);
+  const double left = g.centre() - half;
+  QPolygonF outline;
+  outline << QPointF(g.plot().left(), g.plot().bottom());
+  for (int step = 0; step <= 2 * half; ++step) {
+    const double x = g.plot().left() + step / (2.0 * half) * g.plot().width();
+    outline << QPointF(x, g.ToPixel(g.centre(), mask.HeightAt(left + step)).y());
+  }
+  outline << QPointF(g.plot().right(), g.plot().bottom());
+  painter.setPen(QPen(kMask.darker(150), 1));
+  painter.setBrush(kMask);
+  painter.drawPolygon(outline);
+}
+
+}  // namespace
+
+void PaintChart(QPainter& painter, const QRectF& area, const SkyChart& chart,
+                const HorizonMask& mask, int selected, int hovered) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.fillRect(area, dishaim::ui::kButtonFace);
+  const ChartGeometry g(area, chart.centre_azimuth);
+  painter.fillRect(g.plot(), kSky);
+  if (!chart.problem.isEmpty()) {
+    painter.setFont(FontFor(kMessageFont));
+    painter.setPen(kInk);
+    painter.drawText(g.plot().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
+                     chart.problem);
+    painter.restore();
+    return;
+  }
+  PaintScales(painter, g, chart);
+  PaintMask(painter, g, mask);
+
+  // The arc.
+  QPolygonF arc;
+  for (const QPointF& p : chart.arc) arc << g.ToPixel(p.x(), p.y());
+  painter.setPen(QPen(dishaim::ui::kDesktop, 2));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPolyline(arc);
+
+  // The satellites and their names.
+  painter.setFont(FontFor(kLabelFont));
+  const QFontMetricsF metrics(painter.font());
+  for (int i = 0; i < static_cast<int>(chart.satellites.size()); ++i) {
+    const SkySatellite& s = chart.satellites[i];
+    const QRectF r = PointRect(g.ToPixel(s.azimuth, s.elevation));
+    painter.setPen(QPen(s.hidden ? kHiddenInk : kInk, 1));
+    painter.setBrush(s.hidden ? QBrush(Qt::NoBrush) : QBrush(dishaim::ui::kDesktop));
+    painter.drawEllipse(r);
+    if (i == selected || i == hovered) {
+      painter.setPen(QPen(i == selected ? kSelected : kInk, 1.5));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawEllipse(r.adjusted(-3, -3, 3, 3));
+    }
+  }
+  for (const LabelPlacement& label : PlaceLabels(chart, g, metrics)) {
+    const SkySatellite& s = chart.satellites[label.satellite];
+    painter.setPen(s.hidden ? kHiddenInk : (label.satellite == selected ? kSelected : kInk));
+    if (label.leader) {
+      const QPointF p = g.ToPixel(s.azimuth, s.elevation);
+      painter.setPen(QPen(kHiddenInk, 0.5));
+      painter.drawLine(QPointF(label.rect.center().x(), label.rect.bottom()),
+                       QPointF(p.x(), p.y() - kPointRadius));
+      painter.setPen(s.hidden ? kHiddenInk : (label.satellite == selected ? kSelected : kInk));
+    }
+    painter.drawText(label.rect, Qt::AlignCenter, s.name);
+  }
+  painter.setPen(QPen(kGrid.darker(130), 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(g.plot());
+  painter.restore();
+}
+
+bool WriteChart(const QString& path, const SkyChart& chart, const HorizonMask& mask, QSize size,
+                QString* error) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  const QRectF area(QPointF(0, 0), QSizeF(size));
+  if (suffix == QLatin1String("png")) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(dishaim::ui::kButtonFace);
+    {
+      QPainter painter(&image);
+      PaintChart(painter, area, chart, mask);
+    }
+    if (!image.save(path, "PNG")) {
+      *error = QStringLiteral("cannot write ") + path;
+      return false;
+    }
+    return true;
+  }
+  if (suffix == QLatin1String("svg")) {
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(size);
+    svg.setViewBox(area);
+    svg.setTitle(QStringLiteral("衛星天空圖"));
+    QPainter painter;
+    if (!painter.begin(&svg)) {
+      *error = QStringLiteral("cannot write ") + path;
+      return false;
+    }
+    PaintChart(painter, area, chart, mask);
+    painter.end();
+    if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0) {
+      *error = QStringLiteral("cannot write ") + path;
+      return false;
+    }
+    return true;
+  }
+  *error = QStringLiteral("the file must end in .png or .svg");
+  return false;
+}
+
+}  // namespace dishaim::sky

@@ -1,0 +1,70 @@
+// The sky chart in the window: hover for figures, click to select, drag to
+// draw the obstructed horizon.
+#pragma once
+
+#include <QPointF>
+#include <QWidget>
+#include <optional>
+
+#include "horizonmask.h"
+#include "skymodel.h"
+
+namespace dishaim::sky {
+
+class ChartView : public QWidget {
+  Q_OBJECT
+
+ public:
+  ChartView(const SkyChart* chart, HorizonMask* mask, QWidget* parent = nullptr);
+
+  void setSelected(int satellite);
+  int selected() const { return selected_; }
+  // The satellite whose point is under a position, or -1.
+  int SatelliteAt(const QPointF& position) const;
+
+  QSize sizeHint() const override { return QSize(720, 420); }
+  QSize minimumSizeHint() const override { return QSize(360, 240); }
+
+ signals:
+  void satelliteClicked(int satellite);
+  // The mask changed under the mouse; a stroke ends with strokeFinished.
+  void maskEdited();
+  void strokeFinished();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  const SkyChart* chart_;
+  HorizonMask* mask_;
+  int selected_ = -1;
+  int hovered_ = -1;
+  // A press on the open sky: a stroke once the mouse has moved.
+  std::optional<QPointF> press_;
+  std::optional<QPointF> last_sky_;
+  bool stroking_ = false;
+};
+
+// The LNB seen from behind the dish, turned by the skew, with the way to turn.
+class LnbView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit LnbView(QWidget* parent = nullptr);
+  // NaN: nothing selected.
+  void setSkew(double degrees);
+  double skew() const { return skew_; }
+  QSize sizeHint() const override { return QSize(150, 150); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  double skew_;
+};
+
+}  // namespace dishaim::sky

@@ -1,0 +1,71 @@
+#include "horizonmask.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dishaim::sky {
+
+double HorizonMask::HeightAt(double azimuth) const {
+  if (!std::isfinite(azimuth)) return 0;
+  double a = std::fmod(azimuth, 360.0);
+  if (a < 0) a += 360;
+  const int below = static_cast<int>(std::floor(a));
+  const double t = a - below;
+  return heights_[Index(below)] * (1 - t) + heights_[Index(below + 1)] * t;
+}
+
+void HorizonMask::BeginStroke() {
+  undo_.push_back(heights_);
+  if (undo_.size() > kUndoLimit) undo_.erase(undo_.begin());
+}
+
+void HorizonMask::DrawSegment(double azimuth0, double elevation0, double azimuth1,
+                              double elevation1) {
+  if (!std::isfinite(azimuth0) || !std::isfinite(azimuth1) || !std::isfinite(elevation0) ||
+      !std::isfinite(elevation1)) {
+    return;
+  }
+  elevation0 = std::clamp(elevation0, 0.0, 90.0);
+  elevation1 = std::clamp(elevation1, 0.0, 90.0);
+  // The shorter way round from the first azimuth to the second.
+  double span = std::remainder(azimuth1 - azimuth0, 360.0);
+  const double from = azimuth0;
+  const int first = static_cast<int>(std::lround(std::fmod(from, 360.0)));
+  const int steps = static_cast<int>(std::lround(std::fabs(span)));
+  const int direction = span < 0 ? -1 : 1;
+  for (int k = 0; k <= steps; ++k) {
+    const double t = steps == 0 ? 1 : static_cast<double>(k) / steps;
+    heights_[Index(first + direction * k)] = elevation0 + (elevation1 - elevation0) * t;
+  }
+}
+
+void HorizonMask::Clear() {
+  BeginStroke();
+  heights_.fill(0);
+}
+
+bool HorizonMask::Undo() {
+  if (undo_.empty()) return false;
+  heights_ = undo_.back();
+  undo_.pop_back();
+  return true;
+}
+
+bool HorizonMask::IsEmpty() const {
+  return std::all_of(heights_.begin(), heights_.end(), [](double h) { return h == 0; });
+}
+
+std::vector<double> HorizonMask::Heights() const {
+  return std::vector<double>(heights_.begin(), heights_.end());
+}
+
+bool HorizonMask::SetHeights(const std::vector<double>& heights) {
+  if (heights.size() != kDegrees) return false;
+  for (const double h : heights) {
+    if (!(h >= 0 && h <= 90)) return false;
+  }
+  std::copy(heights.begin(), heights.end(), heights_.begin());
+  return true;
+}
+
+}  // namespace dishaim::sky

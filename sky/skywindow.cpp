@@ -1,0 +1,412 @@
+#include "skywindow.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QShortcut>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "chartview.h"
+#include "colours.h"
+#include "fonts.h"
+
+namespace dishaim::sky {
+
+namespace {
+
+// Settings keys.
+const QString kLonText = QStringLiteral("site/longitude");
+const QString kLonWest = QStringLiteral("site/west");
+const QString kLatText = QStringLiteral("site/latitude");
+const QString kLatNorth = QStringLiteral("site/north");
+const QString kToday = QStringLiteral("date/today");
+const QString kDate = QStringLiteral("date/day");
+const QString kMask = QStringLiteral("horizon/heights");
+
+enum Column { kName, kLongitude, kAzimuth, kElevation, kSkew, kBearing, kRange, kBands, kState, kColumns };
+// The index into the chart's satellites, on every item of a row.
+constexpr int kSatelliteRole = Qt::UserRole + 1;
+// The value a column sorts by.
+constexpr int kSortRole = Qt::UserRole + 2;
+
+QStandardItem* Cell(const QString& text, const QVariant& sortKey, int satellite) {
+  auto* item = new QStandardItem(text);
+  item->setEditable(false);
+  item->setData(sortKey, kSortRole);
+  item->setData(satellite, kSatelliteRole);
+  return item;
+}
+
+QString Signed(double value) {
+  const QString text = QString::number(value, 'f', 2);
+  return value > 0 && text != QLatin1String("0.00") ? QLatin1Char('+') + text : text;
+}
+
+}  // namespace
+
+SkyWindow::SkyWindow(QSettings* settings, Catalogue catalogue, QWidget* parent)
+    : QWidget(parent), settings_(settings), catalogue_(std::move(catalogue)) {
+  setObjectName(QStringLiteral("SkyWindow"));
+  setWindowTitle(QStringLiteral("衛星天空圖"));
+  setWindowIcon(QIcon(QStringLiteral(":/dishaim/icon.png")));
+  setFont(dishaim::ui::FontFor(dishaim::ui::kDefaultDialogFont));
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, dishaim::ui::kButtonFace);
+  palette.setColor(QPalette::Button, dishaim::ui::kButtonFace);
+  setPalette(palette);
+  setAutoFillBackground(true);
+
+  CreateSiteRow();
+  CreateChartAndTable();
+  CreateSelectionPanel();
+  LayOut();
+  RestoreSettings();
+  ConnectHandlers();
+  Rebuild();
+}
+
+SkyWindow::~SkyWindow() = default;
+
+// --- Building the window -------------------------------------------------------
+
+void SkyWindow::CreateSiteRow() {
+  lon_ = new QLineEdit(this);
+  lon_->setObjectName(QStringLiteral("longitude"));
+  lon_->setAccessibleName(QStringLiteral("天線經度"));
+  lon_->setToolTip(QStringLiteral("輸入天線位置經度。"));
+  east_ = new QRadioButton(QStringLiteral("東經"), this);
+  west_ = new QRadioButton(QStringLiteral("西經"), this);
+  auto* lonSide = new QButtonGroup(this);
+  lonSide->addButton(east_);
+  lonSide->addButton(west_);
+  lat_ = new QLineEdit(this);
+  lat_->setObjectName(QStringLiteral("latitude"));
+  lat_->setAccessibleName(QStringLiteral("天線緯度"));
+  lat_->setToolTip(QStringLiteral("輸入天線位置緯度。"));
+  north_ = new QRadioButton(QStringLiteral("北緯"), this);
+  south_ = new QRadioButton(QStringLiteral("南緯"), this);
+  auto* latSide = new QButtonGroup(this);
+  latSide->addButton(north_);
+  latSide->addButton(south_);
+  today_ = new QCheckBox(QStringLiteral("今天"), this);
+  today_->setObjectName(QStringLiteral("today"));
+  date_ = new QDateEdit(QDate::currentDate(), this);
+  date_->setObjectName(QStringLiteral("date"));
+  date_->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+  date_->setCalendarPopup(true);
+  date_->setAccessibleName(QStringLiteral("磁偏角的日期"));
+  message_ = new QLabel(this);
+  message_->setObjectName(QStringLiteral("message"));
+  message_->setWordWrap(true);
+  QPalette red = message_->palette();
+  red.setColor(QPalette::WindowText, QColor(160, 0, 0));
+  message_->setPalette(red);
+}
+
+void SkyWindow::CreateChartAndTable() {
+  view_ = new ChartView(&chart_, &mask_, this);
+  undo_ = new QPushButton(QStringLiteral("復原遮蔽(&U)"), this);
+  undo_->setObjectName(QStringLiteral("undo"));
+  undo_->setToolTip(QStringLiteral("復原上一次畫的遮蔽物 (Ctrl+Z)"));
+  clear_ = new QPushButton(QStringLiteral("清除遮蔽(&C)"), this);
+  clear_->setObjectName(QStringLiteral("clear"));
+  clear_->setToolTip(QStringLiteral("清除畫好的遮蔽物"));
+  model_ = new QStandardItemModel(0, kColumns, this);
+  model_->setHorizontalHeaderLabels({QStringLiteral("衛星"), QStringLiteral("經度"),
+                                     QStringLiteral("方位角"), QStringLiteral("仰角"),
+                                     QStringLiteral("極化角"), QStringLiteral("磁方位角"),
+                                     QStringLiteral("距離 km"), QStringLiteral("頻段與極化"),
+                                     QStringLiteral("狀態")});
+  sorted_ = new QSortFilterProxyModel(this);
+  sorted_->setSourceModel(model_);
+  sorted_->setSortRole(kSortRole);
+  table_ = new QTableView(this);
+  table_->setObjectName(QStringLiteral("satellites"));
+  table_->setAccessibleName(QStringLiteral("看得到的衛星"));
+  table_->setModel(sorted_);
+  table_->setSortingEnabled(true);
+  table_->sortByColumn(-1, Qt::AscendingOrder);  // sky order until a header is clicked
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->verticalHeader()->hide();
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
+void SkyWindow::CreateSelectionPanel() {
+  details_ = new QLabel(this);
+  details_->setObjectName(QStringLiteral("details"));
+  details_->setTextFormat(Qt::PlainText);
+  details_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  details_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lnb_ = new LnbView(this);
+}
+
+void SkyWindow::LayOut() {
+  auto* site = new QHBoxLayout;
+  site->addWidget(new QLabel(QStringLiteral("經度"), this));
+  site->addWidget(lon_);
+  site->addWidget(east_);
+  site->addWidget(west_);
+  site->addSpacing(12);
+  site->addWidget(new QLabel(QStringLiteral("緯度"), this));
+  site->addWidget(lat_);
+  site->addWidget(north_);
+  site->addWidget(south_);
+  site->addSpacing(12);
+  site->addWidget(new QLabel(QStringLiteral("日期"), this));
+  site->addWidget(today_);
+  site->addWidget(date_);
+  site->addStretch();
+
+  auto* maskButtons = new QHBoxLayout;
+  maskButtons->addWidget(new QLabel(QStringLiteral("在圖上拖曳滑鼠，畫出擋住天空的遮蔽物。"), this));
+  maskButtons->addStretch();
+  maskButtons->addWidget(undo_);
+  maskButtons->addWidget(clear_);
+
+  auto* left = new QWidget(this);
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(0, 0, 0, 0);
+  leftLayout->addWidget(view_, 1);
+  leftLayout->addLayout(maskButtons);
+
+  auto* selection = new QGroupBox(QStringLiteral("選取的衛星"), this);
+  auto* selectionLayout = new QHBoxLayout(selection);
+  selectionLayout->addWidget(details_, 1);
+  selectionLayout->addWidget(lnb_);
+
+  auto* right = new QWidget(this);
+  auto* rightLayout = new QVBoxLayout(right);
+  rightLayout->setContentsMargins(0, 0, 0, 0);
+  rightLayout->addWidget(table_, 1);
+  rightLayout->addWidget(selection);
+
+  auto* split = new QSplitter(Qt::Horizontal, this);
+  split->addWidget(left);
+  split->addWidget(right);
+  split->setStretchFactor(0, 3);
+  split->setStretchFactor(1, 2);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(site);
+  layout->addWidget(message_);
+  layout->addWidget(split, 1);
+  resize(1200, 640);
+}
+
+void SkyWindow::ConnectHandlers() {
+  connect(lon_, &QLineEdit::textChanged, this, &SkyWindow::Site_Change);
+  connect(lat_, &QLineEdit::textChanged, this, &SkyWindow::Site_Change);
+  for (QRadioButton* side : {east_, west_, north_, south_}) {
+    connect(side, &QRadioButton::toggled, this, &SkyWindow::Site_Change);
+  }
+  connect(today_, &QCheckBox::toggled, this, &SkyWindow::Site_Change);
+  connect(date_, &QDateEdit::dateChanged, this, &SkyWindow::Site_Change);
+  connect(view_, &ChartView::maskEdited, this, &SkyWindow::Mask_Change);
+  connect(view_, &ChartView::strokeFinished, this, &SkyWindow::Stroke_Finish);
+  connect(view_, &ChartView::satelliteClicked, this, &SkyWindow::Select);
+  connect(undo_, &QPushButton::clicked, this, &SkyWindow::Undo_Click);
+  connect(clear_, &QPushButton::clicked, this, &SkyWindow::ClearMask_Click);
+  auto* undoKey = new QShortcut(QKeySequence::Undo, this);
+  connect(undoKey, &QShortcut::activated, this, &SkyWindow::Undo_Click);
+  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &SkyWindow::TableSelection_Change);
+}
+
+void SkyWindow::RestoreSettings() {
+  // First run: a dish in Taipei.
+  restoring_ = true;
+  lon_->setText(settings_->value(kLonText, QStringLiteral("121.5")).toString());
+  (settings_->value(kLonWest, false).toBool() ? west_ : east_)->setChecked(true);
+  lat_->setText(settings_->value(kLatText, QStringLiteral("25.05")).toString());
+  (settings_->value(kLatNorth, true).toBool() ? north_ : south_)->setChecked(true);
+  today_->setChecked(settings_->value(kToday, true).toBool());
+  const QDate day = QDate::fromString(settings_->value(kDate).toString(), Qt::ISODate);
+  date_->setDate(day.isValid() ? day : QDate::currentDate());
+  date_->setEnabled(!today_->isChecked());
+  const QStringList heights = settings_->value(kMask).toStringList();
+  if (!heights.isEmpty()) {
+    std::vector<double> values;
+    bool ok = true;
+    for (const QString& h : heights) {
+      bool number = false;
+      values.push_back(h.toDouble(&number));
+      ok = ok && number;
+    }
+    if (!ok || !mask_.SetHeights(values)) {
+      qWarning("dishaim-sky: the remembered horizon is not 360 heights from 0 to 90; ignored");
+    }
+  }
+  restoring_ = false;
+}
+
+// --- Handlers --------------------------------------------------------------------
+
+void SkyWindow::Site_Change() {
+  if (restoring_) return;
+  date_->setEnabled(!today_->isChecked());
+  SaveSite();
+  Rebuild();
+}
+
+void SkyWindow::Mask_Change() {
+  ApplyMask(chart_, mask_);
+  undo_->setEnabled(mask_.CanUndo());
+  clear_->setEnabled(!mask_.IsEmpty());
+  FillTable();
+  ShowSelection();
+}
+
+void SkyWindow::Stroke_Finish() { SaveMask(); }
+
+void SkyWindow::Undo_Click() {
+  if (!mask_.Undo()) return;
+  Mask_Change();
+  SaveMask();
+  view_->update();
+}
+
+void SkyWindow::ClearMask_Click() {
+  if (mask_.IsEmpty()) return;
+  mask_.Clear();
+  Mask_Change();
+  SaveMask();
+  view_->update();
+}
+
+void SkyWindow::TableSelection_Change() {
+  const QModelIndexList rows = table_->selectionModel()->selectedRows();
+  Select(rows.isEmpty() ? -1 : rows.front().data(kSatelliteRole).toInt());
+}
+
+// --- Helpers ---------------------------------------------------------------------
+
+void SkyWindow::Select(int satellite) {
+  if (satellite >= static_cast<int>(chart_.satellites.size())) satellite = -1;
+  if (satellite == selected_) return;
+  selected_ = satellite;
+  view_->setSelected(satellite);
+  // The same row in the table, wherever sorting has put it.
+  for (int row = 0; row < sorted_->rowCount(); ++row) {
+    const QModelIndex index = sorted_->index(row, 0);
+    if (index.data(kSatelliteRole).toInt() == satellite) {
+      if (!table_->selectionModel()->isRowSelected(row, {})) {
+        table_->selectRow(row);
+        table_->scrollTo(index);
+      }
+      break;
+    }
+  }
+  if (satellite < 0) table_->clearSelection();
+  ShowSelection();
+}
+
+QString SkyWindow::message() const { return message_->text(); }
+
+void SkyWindow::Rebuild() {
+  SiteInput site;
+  site.lon_text = lon_->text();
+  site.lon_west = west_->isChecked();
+  site.lat_text = lat_->text();
+  site.lat_north = north_->isChecked();
+  site.date = today_->isChecked() ? QDate::currentDate() : date_->date();
+  // Keep the selected satellite selected when only the figures change.
+  const QString selectedName =
+      selected_ >= 0 ? chart_.satellites[selected_].name + chart_.satellites[selected_].longitude : QString();
+  chart_ = BuildChart(site, catalogue_.satellites, mask_);
+  QStringList notes;
+  if (!chart_.problem.isEmpty()) notes << chart_.problem;
+  if (!catalogue_.found) {
+    notes << QStringLiteral("找不到衛星目錄 %1：請安裝 dtv-scan-tables 套件。")
+                 .arg(QString::fromUtf8(dishaim::kDefaultCatalogueDir.data(),
+                                        static_cast<qsizetype>(dishaim::kDefaultCatalogueDir.size())));
+  }
+  if (chart_.problem.isEmpty() && chart_.extrapolated) {
+    notes << QStringLiteral("這個日期超出 WMM2025 磁場模型的 2025 至 2029 年，磁偏角為推算值。");
+  }
+  message_->setText(notes.join(QLatin1Char(' ')));
+  message_->setVisible(!notes.isEmpty());
+  selected_ = -1;
+  view_->setSelected(-1);
+  FillTable();
+  Mask_Change();
+  for (int i = 0; i < static_cast<int>(chart_.satellites.size()); ++i) {
+    if (chart_.satellites[i].name + chart_.satellites[i].longitude == selectedName) Select(i);
+  }
+  ShowSelection();
+  view_->update();
+}
+
+void SkyWindow::FillTable() {
+  const int keep = selected_;
+  const QSignalBlocker quiet(table_->selectionModel());
+  model_->removeRows(0, model_->rowCount());
+  for (int i = 0; i < static_cast<int>(chart_.satellites.size()); ++i) {
+    const SkySatellite& s = chart_.satellites[i];
+    QList<QStandardItem*> row(kColumns);
+    row[kName] = Cell(s.name, s.name.toLower(), i);
+    row[kLongitude] = Cell(s.longitude, static_cast<qlonglong>(s.lon_count), i);
+    row[kAzimuth] = Cell(s.azimuth_text, static_cast<double>(s.azimuth), i);
+    row[kElevation] = Cell(s.elevation_text, s.elevation, i);
+    row[kSkew] = Cell(Signed(s.skew), s.skew, i);
+    row[kBearing] = Cell(QString::number(s.bearing, 'f', 2), s.bearing, i);
+    row[kRange] = Cell(QString::number(s.range_km, 'f', 1), s.range_km, i);
+    row[kBands] = Cell(s.bands, s.bands, i);
+    row[kState] = Cell(s.hidden ? QStringLiteral("被遮蔽") : QStringLiteral("看得到"), s.hidden, i);
+    model_->appendRow(row);
+  }
+  for (int row = 0; keep >= 0 && row < sorted_->rowCount(); ++row) {
+    if (sorted_->index(row, 0).data(kSatelliteRole).toInt() == keep) table_->selectRow(row);
+  }
+}
+
+void SkyWindow::ShowSelection() {
+  if (selected_ < 0) {
+    details_->setText(QStringLiteral("在圖上或表中選一顆衛星。"));
+    lnb_->setSkew(std::nan(""));
+    return;
+  }
+  const SkySatellite& s = chart_.satellites[selected_];
+  details_->setText(QStringLiteral("%1  %2\n方位角 %3\n仰角 %4\n磁方位角 %5\n極化角 %6 %7\n距離 %8 km\n頻段 %9%10")
+                        .arg(s.name, s.longitude, s.azimuth_text, s.elevation_text,
+                             QString::number(s.bearing, 'f', 2), Signed(s.skew),
+                             s.skew >= 0 ? QStringLiteral("從天線背後看順時針")
+                                         : QStringLiteral("從天線背後看逆時針"),
+                             QString::number(s.range_km, 'f', 1),
+                             s.bands.isEmpty() ? QStringLiteral("不詳") : s.bands)
+                        .arg(s.hidden ? QStringLiteral("\n被遮蔽物擋住") : QString()));
+  lnb_->setSkew(s.skew);
+}
+
+void SkyWindow::SaveSite() {
+  settings_->setValue(kLonText, lon_->text());
+  settings_->setValue(kLonWest, west_->isChecked());
+  settings_->setValue(kLatText, lat_->text());
+  settings_->setValue(kLatNorth, north_->isChecked());
+  settings_->setValue(kToday, today_->isChecked());
+  settings_->setValue(kDate, date_->date().toString(Qt::ISODate));
+}
+
+void SkyWindow::SaveMask() {
+  QStringList heights;
+  for (const double h : mask_.Heights()) heights << QString::number(h, 'g', 6);
+  settings_->setValue(kMask, heights);
+}
+
+}  // namespace dishaim::sky

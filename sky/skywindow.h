@@ -1,0 +1,91 @@
+// dishaim-sky's window: the whole geostationary arc over a site, every
+// catalogue satellite on it, and the horizon the user draws.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "dishaim/catalogue.h"
+#include "horizonmask.h"
+#include "skymodel.h"
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSettings;
+class QSortFilterProxyModel;
+class QStandardItemModel;
+class QTableView;
+
+namespace dishaim::sky {
+
+class ChartView;
+class LnbView;
+
+class SkyWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Remembers the site, the date choice and the horizon in `settings`,
+  // which the window does not own; reads satellites from `catalogue`.
+  SkyWindow(QSettings* settings, Catalogue catalogue, QWidget* parent = nullptr);
+  ~SkyWindow() override;
+
+  const SkyChart& chart() const { return chart_; }
+  const HorizonMask& mask() const { return mask_; }
+  // The selected satellite, an index into chart().satellites, or -1.
+  int selected() const { return selected_; }
+  void Select(int satellite);
+  QString message() const;
+
+ private:
+  void CreateSiteRow();
+  void CreateChartAndTable();
+  void CreateSelectionPanel();
+  void LayOut();
+  void ConnectHandlers();
+  void RestoreSettings();
+
+  void Site_Change();
+  void Mask_Change();
+  void Stroke_Finish();
+  void Undo_Click();
+  void ClearMask_Click();
+  void TableSelection_Change();
+
+  void Rebuild();
+  void FillTable();
+  void ShowSelection();
+  void SaveSite();
+  void SaveMask();
+
+  QSettings* settings_;
+  Catalogue catalogue_;
+  HorizonMask mask_;
+  SkyChart chart_;
+  int selected_ = -1;
+  bool restoring_ = false;
+
+  QLineEdit* lon_ = nullptr;
+  QRadioButton* east_ = nullptr;
+  QRadioButton* west_ = nullptr;
+  QLineEdit* lat_ = nullptr;
+  QRadioButton* north_ = nullptr;
+  QRadioButton* south_ = nullptr;
+  QCheckBox* today_ = nullptr;
+  QDateEdit* date_ = nullptr;
+  QLabel* message_ = nullptr;
+  ChartView* view_ = nullptr;
+  QPushButton* undo_ = nullptr;
+  QPushButton* clear_ = nullptr;
+  QStandardItemModel* model_ = nullptr;
+  QSortFilterProxyModel* sorted_ = nullptr;
+  QTableView* table_ = nullptr;
+  QLabel* details_ = nullptr;
+  LnbView* lnb_ = nullptr;
+};
+
+}  // namespace dishaim::sky
