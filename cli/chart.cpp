@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -11,6 +12,14 @@
 namespace dishaim::cli {
 
 namespace {
+
+// Qt's own notices (a missing XDG_RUNTIME_DIR, say) are not dishaim-cli's
+// to print; its own messages go to standard error directly.
+void QuietNotices(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) {
+    std::fprintf(stderr, "dishaim-cli: %s\n", qPrintable(message));
+  }
+}
 
 // A number as text that reads back as exactly the same double.
 QString Exact(double value) {
@@ -23,6 +32,7 @@ QString Exact(double value) {
 ChartOutcome WriteChartFile(const std::string& path, double lon, bool lon_west, double lat,
                             bool lat_north, int year, int month, int day, int width, int height,
                             std::string& message) {
+  qInstallMessageHandler(QuietNotices);
   // Text needs the font machinery of a GUI application; no screen is needed.
   if (!std::getenv("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;

@@ -1,0 +1,354 @@
+// The sky chart: geometry, labels, the drawn horizon, remembered settings
+// and the window's selection, on Qt's offscreen platform.
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+#include "chartpainter.h"
+#include "chartview.h"
+#include "fonts.h"
+#include "horizonmask.h"
+#include "skymodel.h"
+#include "skywindow.h"
+
+using namespace dishaim::sky;
+
+namespace {
+
+// A crowded sky: a satellite every half degree all round, two at some
+// longitudes, with names of every length.
+std::vector<dishaim::Satellite> CrowdedCatalogue() {
+  std::vector<dishaim::Satellite> all;
+  for (std::int64_t count = -1795000; count <= 1800000; count += 5000) {
+    for (int twin = 0; twin < (count % 30000 == 0 ? 2 : 1); ++twin) {
+      dishaim::Satellite s;
+      s.name = (twin ? "Twin " : "Sat ") + std::to_string(count / 1000) +
+               std::string(static_cast<std::size_t>(((count / 5000) % 7 + 7) % 7), 'x');
+      s.lon_count = count;
+      s.lon_east = static_cast<double>(count) / 10000;
+      s.bands = dishaim::kBandKu;
+      all.push_back(s);
+    }
+  }
+  return all;
+}
+
+SiteInput Site(const char* lon, bool west, const char* lat, bool north) {
+  return SiteInput{QString::fromLatin1(lon), west, QString::fromLatin1(lat), north,
+                   QDate(2026, 12, 13)};
+}
+
+}  // namespace
+
+class SkyTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void geometryRoundTrip_data();
+  void geometryRoundTrip();
+  void chartFacesTheEquator();
+  void labelsNeverOverlap_data();
+  void labelsNeverOverlap();
+  void badSitesSayWhy_data();
+  void badSitesSayWhy();
+  void maskStrokesAndUndo();
+  void maskHidesSatellites();
+  void maskRefusesBadHeights();
+  void windowRemembersSiteAndHorizon();
+  void windowIgnoresABrokenRememberedHorizon();
+  void tableAndChartSelectTogether();
+  void dragOnTheChartDrawsTheHorizon();
+  void badInputInTheWindow();
+
+ private:
+  QTemporaryDir dir_;
+};
+
+void SkyTest::geometryRoundTrip_data() {
+  QTest::addColumn<double>("centre");
+  QTest::addColumn<double>("azimuth");
+  QTest::addColumn<double>("elevation");
+  QTest::newRow("north, due south") << 180.0 << 180.0 << 45.0;
+  QTest::newRow("north, east horizon") << 180.0 << 90.0 << 0.0;
+  QTest::newRow("north, zenith") << 180.0 << 200.0 << 90.0;
+  QTest::newRow("south, across north") << 0.0 << 350.0 << 30.0;
+  QTest::newRow("south, east") << 0.0 << 60.0 << 12.5;
+  QTest::newRow("edge of the chart") << 180.0 << 300.0 << 5.0;
+}
+
+void SkyTest::geometryRoundTrip() {
+  QFETCH(double, centre);
+  QFETCH(double, azimuth);
+  QFETCH(double, elevation);
+  const ChartGeometry g(QRectF(0, 0, 900, 500), centre);
+  const QPointF pixel = g.ToPixel(azimuth, elevation);
+  const std::optional<QPointF> sky = g.ToSky(pixel - QPointF(pixel.x() >= g.plot().right() ? 1e-9 : 0,
+                                                           pixel.y() >= g.plot().bottom() ? 1e-9 : 0));
+  QVERIFY(sky);
+  QVERIFY(std::fabs(std::remainder(sky->x() - azimuth, 360.0)) < 1e-6);
+  QVERIFY(std::fabs(sky->y() - elevation) < 1e-6);
+  QVERIFY(!g.ToSky(QPointF(-5, -5)));
+}
+
+void SkyTest::chartFacesTheEquator() {
+  const ChartGeometry north(QRectF(0, 0, 900, 500), 180), south(QRectF(0, 0, 900, 500), 0);
+  QCOMPARE(north.ToPixel(180, 0).x(), north.plot().center().x());
+  QCOMPARE(south.ToPixel(0, 0).x(), south.plot().center().x());
+  // East is left of south for a northern site, right of north for a southern one.
+  QVERIFY(north.ToPixel(90, 0).x() < north.plot().center().x());
+  QVERIFY(south.ToPixel(90, 0).x() > south.plot().center().x());
+  QVERIFY(north.ToPixel(180, 80).y() < north.ToPixel(180, 10).y());
+}
+
+void SkyTest::labelsNeverOverlap_data() {
+  QTest::addColumn<QString>("lon");
+  QTest::addColumn<bool>("west");
+  QTest::addColumn<QString>("lat");
+  QTest::addColumn<bool>("north");
+  QTest::addColumn<QSize>("size");
+  QTest::newRow("Taipei") << "121.5" << false << "25.05" << true << QSize(960, 540);
+  QTest::newRow("Sydney") << "151.2" << false << "33.87" << false << QSize(960, 540);
+  QTest::newRow("Quito") << "78.5" << true << "0.18" << false << QSize(960, 540);
+  QTest::newRow("80N") << "0" << false << "80" << true << QSize(960, 540);
+  QTest::newRow("Taipei, small") << "121.5" << false << "25.05" << true << QSize(400, 260);
+}
+
+void SkyTest::labelsNeverOverlap() {
+  QFETCH(QString, lon);
+  QFETCH(bool, west);
+  QFETCH(QString, lat);
+  QFETCH(bool, north);
+  QFETCH(QSize, size);
+  const HorizonMask mask;
+  const SkyChart chart = BuildChart(
+      SiteInput{lon, west, lat, north, QDate(2026, 12, 13)}, CrowdedCatalogue(), mask);
+  QVERIFY2(chart.problem.isEmpty(), qPrintable(chart.problem));
+  QVERIFY(chart.satellites.size() > 50);
+  const ChartGeometry g(QRectF(QPointF(0, 0), QSizeF(size)), chart.centre_azimuth);
+  const QFontMetricsF metrics(dishaim::ui::FontFor({"新細明體", 9, false}));
+  const std::vector<LabelPlacement> labels = PlaceLabels(chart, g, metrics);
+  QVERIFY(!labels.empty());
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    QVERIFY(g.plot().contains(labels[i].rect));
+    for (std::size_t j = i + 1; j < labels.size(); ++j) {
+      QVERIFY2(!labels[i].rect.intersects(labels[j].rect),
+               qPrintable(chart.satellites[labels[i].satellite].name + " / " +
+                          chart.satellites[labels[j].satellite].name));
+    }
+    for (const SkySatellite& s : chart.satellites) {
+      QVERIFY(!labels[i].rect.intersects(PointRect(g.ToPixel(s.azimuth, s.elevation))));
+    }
+  }
+}
+
+void SkyTest::badSitesSayWhy_data() {
+  QTest::addColumn<QString>("lon");
+  QTest::addColumn<QString>("lat");
+  QTest::addColumn<QString>("words");
+  QTest::newRow("no longitude") << "" << "25" << "經度";
+  QTest::newRow("no latitude") << "121.5" << "" << "緯度";
+  QTest::newRow("too large") << "1e999" << "25" << "太大";
+  QTest::newRow("beyond 81.3") << "121.5" << "85" << "81.3";
+}
+
+void SkyTest::badSitesSayWhy() {
+  QFETCH(QString, lon);
+  QFETCH(QString, lat);
+  QFETCH(QString, words);
+  const SkyChart chart =
+      BuildChart(SiteInput{lon, false, lat, true, QDate(2026, 12, 13)}, CrowdedCatalogue(), {});
+  QVERIFY2(chart.problem.contains(words), qPrintable(chart.problem));
+  QVERIFY(chart.satellites.empty());
+  QVERIFY(chart.arc.empty());
+}
+
+void SkyTest::maskStrokesAndUndo() {
+  HorizonMask mask;
+  QVERIFY(mask.IsEmpty());
+  QVERIFY(!mask.CanUndo());
+  mask.BeginStroke();
+  mask.DrawSegment(170, 10, 190, 30);
+  QCOMPARE(mask.HeightAtDegree(170), 10.0);
+  QCOMPARE(mask.HeightAtDegree(180), 20.0);
+  QCOMPARE(mask.HeightAtDegree(190), 30.0);
+  QCOMPARE(mask.HeightAtDegree(191), 0.0);
+  QCOMPARE(mask.HeightAt(180.5), 20.5);
+  // Across north, the short way round; heights clamped to 0..90.
+  mask.BeginStroke();
+  mask.DrawSegment(355, 95, 5, -4);
+  QCOMPARE(mask.HeightAtDegree(355), 90.0);
+  QCOMPARE(mask.HeightAtDegree(5), 0.0);
+  QCOMPARE(mask.HeightAtDegree(180), 20.0);
+  mask.Clear();
+  QVERIFY(mask.IsEmpty());
+  QVERIFY(mask.Undo());  // the clear
+  QCOMPARE(mask.HeightAtDegree(355), 90.0);
+  QVERIFY(mask.Undo());  // the second stroke
+  QCOMPARE(mask.HeightAtDegree(355), 0.0);
+  QCOMPARE(mask.HeightAtDegree(180), 20.0);
+  QVERIFY(mask.Undo());
+  QVERIFY(mask.IsEmpty());
+  QVERIFY(!mask.Undo());
+}
+
+void SkyTest::maskHidesSatellites() {
+  HorizonMask mask;
+  SkyChart chart = BuildChart(Site("121.5", false, "25.05", true), CrowdedCatalogue(), mask);
+  QVERIFY(std::none_of(chart.satellites.begin(), chart.satellites.end(),
+                       [](const SkySatellite& s) { return s.hidden; }));
+  // A wall 45 degrees high from 200 to 260 degrees of azimuth.
+  mask.BeginStroke();
+  mask.DrawSegment(200, 45, 260, 45);
+  ApplyMask(chart, mask);
+  for (const SkySatellite& s : chart.satellites) {
+    // Within the wall, hidden below its top; clear of it, never (a degree
+    // either side the wall's edge slopes).
+    if (s.azimuth >= 200 && s.azimuth <= 260) QCOMPARE(s.hidden, s.elevation < 45);
+    if (s.azimuth < 199 || s.azimuth > 261) QVERIFY(!s.hidden);
+  }
+  QVERIFY(std::any_of(chart.satellites.begin(), chart.satellites.end(),
+                      [](const SkySatellite& s) { return s.hidden; }));
+}
+
+void SkyTest::maskRefusesBadHeights() {
+  HorizonMask mask;
+  QVERIFY(!mask.SetHeights(std::vector<double>(359, 1)));
+  std::vector<double> heights(360, 10);
+  heights[7] = 91;
+  QVERIFY(!mask.SetHeights(heights));
+  heights[7] = std::nan("");
+  QVERIFY(!mask.SetHeights(heights));
+  heights[7] = 0;
+  QVERIFY(mask.SetHeights(heights));
+  QCOMPARE(mask.HeightAtDegree(100), 10.0);
+}
+
+void SkyTest::windowRemembersSiteAndHorizon() {
+  const QString path = dir_.filePath(QStringLiteral("remember.ini"));
+  {
+    QSettings settings(path, QSettings::IniFormat);
+    SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, true});
+    window.findChild<QLineEdit*>(QStringLiteral("longitude"))->setText(QStringLiteral("151.2"));
+    window.findChild<QLineEdit*>(QStringLiteral("latitude"))->setText(QStringLiteral("33.87"));
+    for (QRadioButton* b : window.findChildren<QRadioButton*>()) {
+      if (b->text() == QStringLiteral("南緯")) b->setChecked(true);
+    }
+    auto* view = window.findChild<ChartView*>();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const ChartGeometry g(view->rect(), window.chart().centre_azimuth);
+    QTest::mousePress(view, Qt::LeftButton, {}, g.ToPixel(30, 20).toPoint());
+    QTest::mouseMove(view, g.ToPixel(40, 20).toPoint());
+    QTest::mouseMove(view, g.ToPixel(50, 20).toPoint());
+    QTest::mouseRelease(view, Qt::LeftButton, {}, g.ToPixel(50, 20).toPoint());
+    QVERIFY(!window.mask().IsEmpty());
+  }
+  QSettings settings(path, QSettings::IniFormat);
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, true});
+  QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("longitude"))->text(), QStringLiteral("151.2"));
+  QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("latitude"))->text(), QStringLiteral("33.87"));
+  QCOMPARE(window.chart().centre_azimuth, 0.0);  // southern: faces north
+  QVERIFY(std::fabs(window.mask().HeightAt(40) - 20) < 1);
+}
+
+void SkyTest::windowIgnoresABrokenRememberedHorizon() {
+  const QString path = dir_.filePath(QStringLiteral("broken.ini"));
+  {
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue(QStringLiteral("horizon/heights"), QStringList{"1", "x", "3"});
+  }
+  QSettings settings(path, QSettings::IniFormat);
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, true});
+  QVERIFY(window.mask().IsEmpty());
+  QVERIFY(!window.chart().satellites.empty());
+}
+
+void SkyTest::tableAndChartSelectTogether() {
+  QSettings settings(dir_.filePath(QStringLiteral("select.ini")), QSettings::IniFormat);
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, true});
+  auto* table = window.findChild<QTableView*>(QStringLiteral("satellites"));
+  auto* view = window.findChild<ChartView*>();
+  const auto rowSatellite = [table] {
+    const QModelIndexList rows = table->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.front().data(Qt::UserRole + 1).toInt();
+  };
+  // Chart to table, sorted by name, then by elevation.
+  window.Select(10);
+  QCOMPARE(view->selected(), 10);
+  QCOMPARE(rowSatellite(), 10);
+  table->sortByColumn(0, Qt::DescendingOrder);
+  QCOMPARE(rowSatellite(), 10);
+  // Table to chart.
+  table->sortByColumn(3, Qt::AscendingOrder);
+  table->selectRow(5);
+  QCOMPARE(window.selected(), rowSatellite());
+  QCOMPARE(view->selected(), window.selected());
+  // A click on a point.
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  const SkySatellite& target = window.chart().satellites[20];
+  const ChartGeometry g(view->rect(), window.chart().centre_azimuth);
+  QTest::mouseClick(view, Qt::LeftButton, {}, g.ToPixel(target.azimuth, target.elevation).toPoint());
+  QCOMPARE(view->selected(), view->SatelliteAt(g.ToPixel(target.azimuth, target.elevation)));
+  QCOMPARE(rowSatellite(), window.selected());
+  QVERIFY(window.findChild<QLabel*>(QStringLiteral("details"))->text().contains(
+      window.chart().satellites[window.selected()].name));
+  QCOMPARE(window.findChild<LnbView*>()->skew(), window.chart().satellites[window.selected()].skew);
+}
+
+void SkyTest::dragOnTheChartDrawsTheHorizon() {
+  QSettings settings(dir_.filePath(QStringLiteral("drag.ini")), QSettings::IniFormat);
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, true});
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto* view = window.findChild<ChartView*>();
+  const ChartGeometry g(view->rect(), window.chart().centre_azimuth);
+  QTest::mousePress(view, Qt::LeftButton, {}, g.ToPixel(200, 50).toPoint());
+  for (int a = 205; a <= 260; a += 5) QTest::mouseMove(view, g.ToPixel(a, 50).toPoint());
+  QTest::mouseRelease(view, Qt::LeftButton, {}, g.ToPixel(260, 50).toPoint());
+  int hidden = 0;
+  for (const SkySatellite& s : window.chart().satellites) hidden += s.hidden;
+  QVERIFY(hidden > 0);
+  // Listed as hidden too.
+  auto* table = window.findChild<QTableView*>(QStringLiteral("satellites"));
+  int listed = 0;
+  for (int row = 0; row < table->model()->rowCount(); ++row) {
+    listed += table->model()->index(row, 8).data().toString() == QStringLiteral("被遮蔽");
+  }
+  QCOMPARE(listed, hidden);
+  // Undo takes the stroke away.
+  QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+  QVERIFY(window.mask().IsEmpty());
+  for (const SkySatellite& s : window.chart().satellites) QVERIFY(!s.hidden);
+}
+
+void SkyTest::badInputInTheWindow() {
+  QSettings settings(dir_.filePath(QStringLiteral("bad.ini")), QSettings::IniFormat);
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, true});
+  QVERIFY(!window.chart().satellites.empty());
+  window.Select(3);
+  window.findChild<QLineEdit*>(QStringLiteral("latitude"))->setText(QStringLiteral("85"));
+  QVERIFY(window.message().contains(QStringLiteral("81.3")));
+  QVERIFY(window.chart().satellites.empty());  // no stale chart
+  QCOMPARE(window.selected(), -1);
+  auto* table = window.findChild<QTableView*>(QStringLiteral("satellites"));
+  QCOMPARE(table->model()->rowCount(), 0);
+  window.findChild<QLineEdit*>(QStringLiteral("latitude"))->setText(QString());
+  QVERIFY(window.message().contains(QStringLiteral("緯度")));
+  window.findChild<QLineEdit*>(QStringLiteral("latitude"))->setText(QStringLiteral("25"));
+  QVERIFY(window.message().isEmpty());
+  QVERIFY(!window.chart().satellites.empty());
+}
+
+QTEST_MAIN(SkyTest)
+#include "sky_test.moc"
