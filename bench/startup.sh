@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up time and peak memory of the main window against the least Qt
 # Widgets program showing one line of Chinese text, both on a real X server
-# (Xvfb). The target: within 1.3 times the yardstick on both counts.
+# (Xvfb), and the same for dishaim-sky. The target: within 1.3 times the
+# yardstick on both counts.
 #
 # Usage: bench/startup.sh [build dir]   (default: build; configure it with
 #        -DDISHAIM_BUILD_BENCH=ON). Needs xvfb-run, hyperfine and GNU time.
@@ -9,6 +10,7 @@ set -euo pipefail
 build=$(realpath "${1:-build}")
 minimal=$build/bench/startup_probe_minimal
 dishaim=$build/bench/startup_probe_dishaim
+sky=$build/bench/startup_probe_sky
 
 if [[ -z ${DISHAIM_UNDER_XVFB:-} ]]; then
   DISHAIM_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build"
@@ -16,7 +18,7 @@ fi
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 
 hyperfine --warmup 10 --runs 100 -N --export-json "$build/startup.json" \
-  -n minimal "$minimal" -n dishaim "$dishaim"
+  -n minimal "$minimal" -n dishaim "$dishaim" -n sky "$sky"
 
 peak() {  # median of 15 peak resident sizes, KiB
   for _ in $(seq 15); do /usr/bin/time -f %M "$1" 2>&1 >/dev/null | tail -1; done |
@@ -24,7 +26,9 @@ peak() {  # median of 15 peak resident sizes, KiB
 }
 m=$(peak "$minimal")
 d=$(peak "$dishaim")
+s=$(peak "$sky")
 echo "peak memory: minimal ${m} KiB, dishaim ${d} KiB, ratio $(awk "BEGIN { printf \"%.2f\", $d / $m }")"
+echo "peak memory: minimal ${m} KiB, dishaim-sky ${s} KiB, ratio $(awk "BEGIN { printf \"%.2f\", $s / $m }")"
 awk -v f="$build/startup.json" 'BEGIN {
   while ((getline line < f) > 0) {
     if (line ~ /"median"/) { split(line, kv, ":"); med[m++] = kv[2] + 0 }
@@ -32,4 +36,6 @@ awk -v f="$build/startup.json" 'BEGIN {
   }
   printf "start-up (median): minimal %.1f ms, dishaim %.1f ms, ratio %.2f\n", med[0] * 1000, med[1] * 1000, med[1] / med[0]
   printf "start-up (fastest): minimal %.1f ms, dishaim %.1f ms, ratio %.2f\n", low[0] * 1000, low[1] * 1000, low[1] / low[0]
+  printf "start-up (median): minimal %.1f ms, dishaim-sky %.1f ms, ratio %.2f\n", med[0] * 1000, med[2] * 1000, med[2] / med[0]
+  printf "start-up (fastest): minimal %.1f ms, dishaim-sky %.1f ms, ratio %.2f\n", low[0] * 1000, low[2] * 1000, low[2] / low[0]
 }'

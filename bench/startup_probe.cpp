@@ -3,6 +3,7 @@
 // measure launch-to-shown and peak memory.
 //
 //   startup_probe_dishaim   the real main window, started as app/main.cpp does
+//   startup_probe_sky       dishaim-sky's window, started as sky/main.cpp does
 //   startup_probe_minimal   the least Qt Widgets program showing one line of
 //                           Chinese text: the yardstick
 #include <QApplication>
@@ -14,6 +15,14 @@
 #ifdef DISHAIM_PROBE_MAIN_WINDOW
 #include "layout.h"
 #include "mainform.h"
+#endif
+#ifdef DISHAIM_PROBE_SKY_WINDOW
+#include <QSettings>
+#include <QTemporaryDir>
+#include <future>
+
+#include "dishaim/catalogue.h"
+#include "skywindow.h"
 #endif
 
 namespace {
@@ -35,11 +44,23 @@ class QuitAfterFirstPaint : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef DISHAIM_PROBE_SKY_WINDOW
+  // As sky/main.cpp: the catalogue is read while Qt starts up.
+  std::future<dishaim::Catalogue> loading = std::async(std::launch::async, [] {
+    return dishaim::LoadCatalogue(std::string(dishaim::kDefaultCatalogueDir));
+  });
+#endif
   QApplication app(argc, argv);
   QuitAfterFirstPaint quit;
-#ifdef DISHAIM_PROBE_MAIN_WINDOW
+#if defined(DISHAIM_PROBE_MAIN_WINDOW)
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/dishaim/icon.png")));
   dishaim::ui::MainForm window;
+#elif defined(DISHAIM_PROBE_SKY_WINDOW)
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/dishaim/icon.png")));
+  // First run, as a new user sees it: no settings yet.
+  QTemporaryDir fresh;
+  QSettings settings(fresh.filePath(QStringLiteral("sky.ini")), QSettings::IniFormat);
+  dishaim::sky::SkyWindow window(&settings, loading.get());
 #else
   QLabel window(QStringLiteral("同步衛星接收方位仰角計算"));
 #endif

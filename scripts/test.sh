@@ -77,20 +77,27 @@ deb=$(ls build/dishaim_*_*.deb)
 info=$(dpkg-deb --info "$deb")
 contents=$(dpkg-deb --contents "$deb")
 grep -q 'Depends:.*libqt6widgets6' <<< "$info" || { echo "no Qt dependency in $deb" >&2; exit 1; }
-grep -q './usr/share/applications/org.example.dishaim.desktop' <<< "$contents" ||
-  { echo "no launcher in $deb" >&2; exit 1; }
+for launcher in org.example.dishaim.desktop org.example.dishaim.sky.desktop; do
+  grep -q "./usr/share/applications/$launcher" <<< "$contents" ||
+    { echo "no $launcher in $deb" >&2; exit 1; }
+done
+grep -q 'Recommends:.*dtv-scan-tables' <<< "$info" || { echo "no catalogue recommended by $deb" >&2; exit 1; }
 passed=$((passed + 1))
 if [[ ${CI:-} == true ]]; then
   # Install it as a user would, start both programs, and take it away again.
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" > /dev/null
   [[ $(dishaim-cli --version) == $(build/cli/dishaim-cli --version) ]] || { echo "installed dishaim-cli fails" >&2; exit 1; }
+  dishaim-cli --sat "AsiaSat 7" 121.5E 25N > /dev/null || { echo "installed --sat fails" >&2; exit 1; }
   set +e
   timeout -k 2 8 xvfb-run -a env -u QT_QPA_PLATFORM dishaim > /dev/null 2>&1
   started=$?
+  timeout -k 2 8 xvfb-run -a env -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$(mktemp -d)" dishaim-sky > /dev/null 2>&1
+  sky_started=$?
   set -e
   DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq dishaim > /dev/null
   # Still running when the timeout ended it: the window came up and stayed.
   [[ $started -eq 124 ]] || { echo "installed dishaim did not start (status $started)" >&2; exit 1; }
+  [[ $sky_started -eq 124 ]] || { echo "installed dishaim-sky did not start (status $sky_started)" >&2; exit 1; }
   passed=$((passed + 1))
 fi
 

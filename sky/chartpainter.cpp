@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QSvgGenerator>
+#include <algorithm>
 #include <cmath>
 
 #include "colours.h"
@@ -63,23 +64,65 @@ QRectF PointRect(const QPointF& centre) {
                 2 * kPointRadius);
 }
 
+namespace {
+
+// Rectangles filed by the cells of a coarse grid they touch, so that a new
+// label is checked against its neighbours only.
+class RectGrid {
+ public:
+  RectGrid(const QRectF& bounds, double cell) : bounds_(bounds), cell_(cell) {
+    columns_ = std::max(1, static_cast<int>(std::ceil(bounds.width() / cell)));
+    rows_ = std::max(1, static_cast<int>(std::ceil(bounds.height() / cell)));
+    cells_.resize(static_cast<std::size_t>(columns_) * rows_);
+  }
+
+  void Add(const QRectF& r) {
+    rects_.push_back(r);
+    ForCells(r, [&](std::vector<int>& cell) { cell.push_back(static_cast<int>(rects_.size()) - 1); });
+  }
+
+  bool Hits(const QRectF& r) {
+    bool hit = false;
+    ForCells(r, [&](std::vector<int>& cell) {
+      for (const int i : cell) hit = hit || rects_[i].intersects(r);
+    });
+    return hit;
+  }
+
+ private:
+  template <typename F>
+  void ForCells(const QRectF& r, F&& f) {
+    const auto clampIndex = [](double v, int n) { return std::clamp(static_cast<int>(v), 0, n - 1); };
+    const int x0 = clampIndex((r.left() - bounds_.left()) / cell_, columns_);
+    const int x1 = clampIndex((r.right() - bounds_.left()) / cell_, columns_);
+    const int y0 = clampIndex((r.top() - bounds_.top()) / cell_, rows_);
+    const int y1 = clampIndex((r.bottom() - bounds_.top()) / cell_, rows_);
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) f(cells_[static_cast<std::size_t>(y) * columns_ + x]);
+    }
+  }
+
+  QRectF bounds_;
+  double cell_;
+  int columns_, rows_;
+  std::vector<QRectF> rects_;
+  std::vector<std::vector<int>> cells_;
+};
+
+}  // namespace
+
 std::vector<LabelPlacement> PlaceLabels(const SkyChart& chart, const ChartGeometry& geometry,
                                         const QFontMetricsF& metrics) {
-  std::vector<QRectF> points;
+  const QRectF bounds = geometry.plot();
+  RectGrid taken(bounds, 32);
   for (const SkySatellite& s : chart.satellites) {
-    points.push_back(PointRect(geometry.ToPixel(s.azimuth, s.elevation)).adjusted(-1, -1, 1, 1));
+    taken.Add(PointRect(geometry.ToPixel(s.azimuth, s.elevation)).adjusted(-1, -1, 1, 1));
   }
   std::vector<LabelPlacement> labels;
-  const QRectF bounds = geometry.plot();
-  const auto free = [&](const QRectF& r) {
-    if (!bounds.contains(r)) return false;
-    for (const QRectF& p : points) {
-      if (p.intersects(r)) return false;
-    }
-    for (const LabelPlacement& l : labels) {
-      if (l.rect.intersects(r)) return false;
-    }
-    return true;
+  const auto free = [&](const QRectF& r) { return bounds.contains(r) && !taken.Hits(r); };
+  const auto place = [&](int i, const QRectF& r, bool leader) {
+    labels.push_back({i, r, leader});
+    taken.Add(r);
   };
   for (int i = 0; i < static_cast<int>(chart.satellites.size()); ++i) {
     const QPointF p = geometry.ToPixel(chart.satellites[i].azimuth, chart.satellites[i].elevation);
@@ -100,7 +143,7 @@ std::vector<LabelPlacement> PlaceLabels(const SkyChart& chart, const ChartGeomet
     for (const QPointF& corner : corners) {
       const QRectF r(corner, size);
       if (free(r)) {
-        labels.push_back({i, r, false});
+        place(i, r, false);
         placed = true;
         break;
       }
@@ -108,10 +151,11 @@ std::vector<LabelPlacement> PlaceLabels(const SkyChart& chart, const ChartGeomet
     // Stacked above the point, nearest first, on a leader line.
     for (int level = 1; !placed && level <= 40; ++level) {
       const double top = p.y() - gap - level * (size.height() + 2) - size.height();
+      if (top < bounds.top()) break;
       for (const double shift : {0.0, -0.5, 0.5, -1.0, 1.0}) {
         const QRectF r(QPointF(p.x() - size.width() / 2 + shift * size.width(), top), size);
         if (free(r)) {
-          labels.push_back({i, r, true});
+          place(i, r, true);
           placed = true;
           break;
         }

@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 
 #include "dishaim/catalogue.h"
 #include "dishaim/version.h"
@@ -23,15 +24,18 @@ int main(int argc, char** argv) {
     return 1;
   }
 #endif
+  // The catalogue is read on the second core while Qt starts up.
+  const char* env = std::getenv("DISHAIM_CATALOGUE");
+  const std::string folder = env && *env ? env : std::string(dishaim::kDefaultCatalogueDir);
+  std::future<dishaim::Catalogue> loading =
+      std::async(std::launch::async, [folder] { return dishaim::LoadCatalogue(folder); });
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("dishaim"));
   QApplication::setApplicationName(QStringLiteral("dishaim-sky"));
   QApplication::setApplicationVersion(QString::fromLatin1(dishaim::kVersionText));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/dishaim/icon.png")));
 
-  const char* env = std::getenv("DISHAIM_CATALOGUE");
-  const std::string folder = env && *env ? env : std::string(dishaim::kDefaultCatalogueDir);
-  dishaim::Catalogue catalogue = dishaim::LoadCatalogue(folder);
+  dishaim::Catalogue catalogue = loading.get();
   for (const std::string& warning : catalogue.warnings) {
     std::fprintf(stderr, "dishaim-sky: catalogue: %s\n", warning.c_str());
   }

@@ -19,6 +19,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "chartview.h"
@@ -145,7 +146,18 @@ void SkyWindow::CreateChartAndTable() {
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->verticalHeader()->hide();
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
-  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // Widths from the widest text each column can hold: measuring every cell
+  // on every change would cost more than the rest of the window.
+  const QFontMetrics metrics(table_->font());
+  const QString widest[kColumns] = {
+      QStringLiteral("AsiaSat 6Thaicom 7"), QStringLiteral("180.0000W"), QStringLiteral("360.0000"),
+      QStringLiteral("90.0000"), QStringLiteral("+90.00"), QStringLiteral("360.00"),
+      QStringLiteral("41000.0"), QStringLiteral("C(H,V) Ku(H,V) Ka(L,R)"), QStringLiteral("被遮蔽")};
+  for (int c = 0; c < kColumns; ++c) {
+    const QString header = model_->headerData(c, Qt::Horizontal).toString();
+    table_->setColumnWidth(c, std::max(metrics.horizontalAdvance(widest[c]),
+                                       metrics.horizontalAdvance(header) + 16) + 12);
+  }
 }
 
 void SkyWindow::CreateSelectionPanel() {
@@ -269,7 +281,13 @@ void SkyWindow::Mask_Change() {
   ApplyMask(chart_, mask_);
   undo_->setEnabled(mask_.CanUndo());
   clear_->setEnabled(!mask_.IsEmpty());
-  FillTable();
+  // Only the state column follows the horizon.
+  for (int row = 0; row < model_->rowCount(); ++row) {
+    QStandardItem* state = model_->item(row, kState);
+    const bool hidden = chart_.satellites[state->data(kSatelliteRole).toInt()].hidden;
+    state->setText(hidden ? QStringLiteral("被遮蔽") : QStringLiteral("看得到"));
+    state->setData(hidden, kSortRole);
+  }
   ShowSelection();
 }
 

@@ -198,6 +198,9 @@ ChannelTable ParseChannelTable(std::string_view file_name, std::string_view cont
       flush();
       continue;
     }
+    // Only FREQUENCY and POLARIZATION lines matter.
+    const char first = Lower(line.front());
+    if (first != 'f' && first != 'p') continue;
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;
     const std::string_view key = Trim(line.substr(0, eq));
@@ -281,8 +284,9 @@ Catalogue LoadCatalogue(const std::string& folder) {
       continue;
     }
     std::ifstream in(path, std::ios::binary);
-    const std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
+    std::string contents(static_cast<std::size_t>(size), '\0');
+    in.read(contents.data(), static_cast<std::streamsize>(size));
+    if (!in || in.gcount() != static_cast<std::streamsize>(size)) {
       catalogue.warnings.push_back(name + ": skipped: cannot be read");
       continue;
     }

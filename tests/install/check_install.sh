@@ -9,13 +9,16 @@ cmake --install "$build" --prefix "$stage/usr" > /dev/null
 
 fail() { echo "check_install: $*" >&2; exit 1; }
 usr=$stage/usr
-for f in bin/dishaim bin/dishaim-cli \
+for f in bin/dishaim bin/dishaim-cli bin/dishaim-sky \
          share/applications/org.example.dishaim.desktop \
+         share/applications/org.example.dishaim.sky.desktop \
          share/metainfo/org.example.dishaim.metainfo.xml \
+         share/metainfo/org.example.dishaim.sky.metainfo.xml \
          share/man/man1/dishaim-cli.1; do
   [[ -f $usr/$f ]] || fail "missing $f"
 done
-[[ -x $usr/bin/dishaim && -x $usr/bin/dishaim-cli ]] || fail "programs not executable"
+[[ -x $usr/bin/dishaim && -x $usr/bin/dishaim-cli && -x $usr/bin/dishaim-sky ]] ||
+  fail "programs not executable"
 
 # Icons are drawn at each size, not one picture under six names.
 for size in 16 32 48 64 128 256; do
@@ -24,11 +27,14 @@ for size in 16 32 48 64 128 256; do
   file -b "$icon" | grep -q "PNG image data, $size x $size" || fail "$icon is not $size x $size"
 done
 
-desktop-file-validate "$usr/share/applications/org.example.dishaim.desktop"
-appstreamcli validate --no-net "$usr/share/metainfo/org.example.dishaim.metainfo.xml" > /dev/null
+for app in org.example.dishaim org.example.dishaim.sky; do
+  desktop-file-validate "$usr/share/applications/$app.desktop"
+  appstreamcli validate --no-net "$usr/share/metainfo/$app.metainfo.xml" > /dev/null
+done
 grep -q '^\.TH DISHAIM-CLI 1' "$usr/share/man/man1/dishaim-cli.1" || fail "man page has no title"
 
 # The installed tool answers, with no build folder beside it.
-[[ $("$usr/bin/dishaim-cli" --version) == "dishaim-cli 2.01.01" ]] || fail "dishaim-cli --version"
+[[ $("$usr/bin/dishaim-cli" --version) == $("$build/cli/dishaim-cli" --version) ]] ||
+  fail "dishaim-cli --version"
 [[ $("$usr/bin/dishaim-cli" 100.5 121.5 25 | head -2) == $'方位角 222.2489\n仰角 52.5193' ]] || fail "dishaim-cli answer"
 echo "install: all files in place"

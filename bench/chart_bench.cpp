@@ -1,0 +1,68 @@
+// One full repaint of the sky chart with the whole catalogue (Debian's, or
+// where it is missing a crowded stand-in), as a drag on the horizon causes:
+// the goal is under 8 ms.
+//
+//   build/bench/chart_bench
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "chartpainter.h"
+#include "dishaim/catalogue.h"
+
+namespace {
+
+std::vector<dishaim::Satellite> Catalogue() {
+  dishaim::Catalogue debian = dishaim::LoadCatalogue(std::string(dishaim::kDefaultCatalogueDir));
+  if (!debian.satellites.empty()) return debian.satellites;
+  std::vector<dishaim::Satellite> crowded;
+  for (std::int64_t count = -1795000; count <= 1800000; count += 10000) {
+    dishaim::Satellite s;
+    s.name = "Sat " + std::to_string(count / 10000);
+    s.lon_count = count;
+    s.lon_east = static_cast<double>(count) / 10000;
+    crowded.push_back(s);
+  }
+  return crowded;
+}
+
+void BM_ChartRepaint(benchmark::State& state) {
+  const std::vector<dishaim::Satellite> catalogue = Catalogue();
+  dishaim::sky::HorizonMask mask;
+  mask.BeginStroke();
+  mask.DrawSegment(200, 30, 250, 40);
+  const dishaim::sky::SkyChart chart = dishaim::sky::BuildChart(
+      {QStringLiteral("121.5"), false, QStringLiteral("25.05"), true, QDate(2026, 12, 13)},
+      catalogue, mask);
+  QImage image(960, 540, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    QPainter painter(&image);
+    dishaim::sky::PaintChart(painter, QRectF(0, 0, 960, 540), chart, mask, 3, 5);
+  }
+  state.counters["satellites"] = static_cast<double>(chart.satellites.size());
+}
+BENCHMARK(BM_ChartRepaint)->Unit(benchmark::kMillisecond);
+
+// Rebuilding the chart for a new site: every satellite through Calculate.
+void BM_ChartRebuild(benchmark::State& state) {
+  const std::vector<dishaim::Satellite> catalogue = Catalogue();
+  const dishaim::sky::HorizonMask mask;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(dishaim::sky::BuildChart(
+        {QStringLiteral("121.5"), false, QStringLiteral("25.05"), true, QDate(2026, 12, 13)},
+        catalogue, mask));
+  }
+}
+BENCHMARK(BM_ChartRebuild)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
