@@ -240,6 +240,23 @@ std::optional<Coordinate> ReadCoordinate(const Argument& arg, std::string& error
   return coordinate;
 }
 
+// The two site arguments (SITE_LON, SITE_LAT); nullopt when one cannot be
+// read, with the usage error said.
+struct SiteArgs {
+  Coordinate lon, lat;
+};
+
+std::optional<SiteArgs> ReadSite(const std::vector<Argument>& args) {
+  std::string error;
+  const std::optional<Coordinate> lon = ReadCoordinate(args[0], error);
+  const std::optional<Coordinate> lat = lon ? ReadCoordinate(args[1], error) : std::nullopt;
+  if (!lon || !lat) {
+    UsageError(error);
+    return std::nullopt;
+  }
+  return SiteArgs{*lon, *lat};
+}
+
 // Says why a request was refused, naming the argument at fault.
 int Refused(const Display& d, const std::vector<Argument>& args, std::string_view where = {}) {
   std::string line = "dishaim-cli: ";
@@ -426,11 +443,10 @@ std::optional<dishaim::Catalogue> OpenCatalogue(std::optional<std::string_view> 
 
 int RunSat(std::string_view name, const std::vector<Argument>& args, const Day& day,
            std::optional<std::string_view> folder) {
-  std::string error;
-  const std::optional<Coordinate> lon = ReadCoordinate(args[0], error);
-  if (!lon) return UsageError(error);
-  const std::optional<Coordinate> lat = ReadCoordinate(args[1], error);
-  if (!lat) return UsageError(error);
+  const std::optional<SiteArgs> read = ReadSite(args);
+  if (!read) return kExitUsage;
+  const Coordinate* lon = &read->lon;
+  const Coordinate* lat = &read->lat;
   const std::optional<dishaim::Catalogue> catalogue = OpenCatalogue(folder);
   if (!catalogue) return kExitRefused;
   const std::vector<const dishaim::Satellite*> found =
@@ -477,11 +493,10 @@ int RunChart(std::string_view file, const std::vector<Argument>& args, const Day
       return UsageError("--size " + Quoted(text) + ": write WIDTHxHEIGHT, from 200x150 to 8000x8000");
     }
   }
-  std::string error;
-  const std::optional<Coordinate> lon = ReadCoordinate(args[0], error);
-  if (!lon) return UsageError(error);
-  const std::optional<Coordinate> lat = ReadCoordinate(args[1], error);
-  if (!lat) return UsageError(error);
+  const std::optional<SiteArgs> read = ReadSite(args);
+  if (!read) return kExitUsage;
+  const Coordinate* lon = &read->lon;
+  const Coordinate* lat = &read->lat;
   if (lon->number.empty || lat->number.empty) {
     Display refused;
     refused.refusal = dishaim::Refusal::kEmpty;
@@ -516,21 +531,12 @@ int RunChart(std::string_view file, const std::vector<Argument>& args, const Day
 #endif
 }
 
-// Longitude difference, satellite minus site, in (-180, 180]: the sky's
-// order from the west horizon (most negative) to the east.
-double SkyOffset(double sat_east, double site_east) {
-  double d = std::remainder(sat_east - site_east, 360.0);
-  if (d <= -180) d += 360;
-  return d;
-}
-
 int RunList(const std::vector<Argument>& args, const Day& day,
             std::optional<std::string_view> folder) {
-  std::string error;
-  const std::optional<Coordinate> lon = ReadCoordinate(args[0], error);
-  if (!lon) return UsageError(error);
-  const std::optional<Coordinate> lat = ReadCoordinate(args[1], error);
-  if (!lat) return UsageError(error);
+  const std::optional<SiteArgs> read = ReadSite(args);
+  if (!read) return kExitUsage;
+  const Coordinate* lon = &read->lon;
+  const Coordinate* lat = &read->lat;
   const std::optional<dishaim::Catalogue> catalogue = OpenCatalogue(folder);
   if (!catalogue) return kExitRefused;
   const Site site = SiteOf(*lon, *lat);
@@ -551,7 +557,7 @@ int RunList(const std::vector<Argument>& args, const Day& day,
       return Refused(d, {{"SAT", "", 'e', 'w'}, args[0], args[1]});
     }
     if (d.verdict != Verdict::kComputed) continue;
-    rows.push_back({SkyOffset(sat.lon_east, site.lon_east), &sat, std::move(d)});
+    rows.push_back({dishaim::LongitudeOffsetDeg(sat.lon_east, site.lon_east), &sat, std::move(d)});
   }
   if (rows.empty()) {
     std::string out = std::string(dishaim::text::kStatusBeyondCoverage) + "\n";
@@ -668,11 +674,10 @@ void AppendLongitude(std::string& out, std::int64_t east_count) {
 }
 
 int RunArc(const std::vector<Argument>& args, std::int64_t step, const Day& day) {
-  std::string error;
-  const std::optional<Coordinate> lon = ReadCoordinate(args[0], error);
-  if (!lon) return UsageError(error);
-  const std::optional<Coordinate> lat = ReadCoordinate(args[1], error);
-  if (!lat) return UsageError(error);
+  const std::optional<SiteArgs> read = ReadSite(args);
+  if (!read) return kExitUsage;
+  const Coordinate* lon = &read->lon;
+  const Coordinate* lat = &read->lat;
 
   constexpr std::int64_t kScale = dishaim::Fixed4::kScale;
   constexpr std::int64_t kHalfTurn = 180 * kScale;

@@ -99,9 +99,7 @@ SkyChart BuildChart(const SiteInput& site, const std::vector<Satellite>& catalog
     sat.bearing = CompassBearingDeg(d.azimuth_degrees, chart.declination);
     sat.range_km = SlantRangeKm(chart.site_lon_east, chart.site_lat, s.lon_east);
     sat.bands = Text(DescribeBands(s));
-    double offset = std::remainder(s.lon_east - chart.site_lon_east, 360.0);
-    if (offset <= -180) offset += 360;
-    placed.push_back({offset, std::move(sat)});
+    placed.push_back({LongitudeOffsetDeg(s.lon_east, chart.site_lon_east), std::move(sat)});
   }
   std::stable_sort(placed.begin(), placed.end(),
                    [](const Placed& a, const Placed& b) { return a.offset < b.offset; });

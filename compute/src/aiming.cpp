@@ -11,17 +11,16 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180;
 
-// Longitude difference in (-180, 180].
-double Wrap180(double degrees) {
-  double d = std::remainder(degrees, 360.0);
+}  // namespace
+
+double LongitudeOffsetDeg(double to_east, double from_east) {
+  double d = std::remainder(to_east - from_east, 360.0);
   if (d <= -180) d += 360;
   return d;
 }
 
-}  // namespace
-
 double LnbSkewDeg(double site_lon_east, double site_lat, double sat_lon_east) {
-  const double dlon = Wrap180(site_lon_east - sat_lon_east);
+  const double dlon = LongitudeOffsetDeg(site_lon_east, sat_lon_east);
   if (dlon == 0) return 0;
   const double tan_lat = std::tan(site_lat * kDegree);
   // On the equator the ratio has no finite value: the skew is a quarter
@@ -31,7 +30,7 @@ double LnbSkewDeg(double site_lon_east, double site_lat, double sat_lon_east) {
 }
 
 double SlantRangeKm(double site_lon_east, double site_lat, double sat_lon_east) {
-  const double dlon = Wrap180(sat_lon_east - site_lon_east);
+  const double dlon = LongitudeOffsetDeg(sat_lon_east, site_lon_east);
   // Cosine of the angle at the earth's centre between site and satellite.
   const double cos_gamma = std::cos(site_lat * kDegree) * std::cos(dlon * kDegree);
   const double r = kEarthRadiusKm;

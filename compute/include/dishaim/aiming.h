@@ -12,6 +12,10 @@ namespace dishaim {
 // Longitudes here are signed, East positive, in degrees; latitudes signed,
 // North positive.
 
+// `to` less `from`, in (-180, 180]: across the sky from the west horizon
+// (most negative) to the east, for a satellite seen from a site.
+double LongitudeOffsetDeg(double to_east, double from_east);
+
 // Sphere radius for the slant range, km (WGS 84 equatorial radius).
 inline constexpr double kEarthRadiusKm = 6378.137;
 // Radius of the geostationary orbit, km.
