@@ -262,12 +262,13 @@ int Refused(const Display& d, const std::vector<Argument>& args, std::string_vie
   std::string line = "dishaim-cli: ";
   if (!where.empty()) line.append(where).append(": ");
   line += dishaim::StatusMessage(d.verdict);
-  const auto field = static_cast<std::size_t>(d.refused_field);
-  // The fields a front end passes are the satellite, site longitude and
-  // latitude; --arc passes no satellite argument.
-  const std::size_t offset = args.size() == 2 ? 1 : 0;
-  const Argument* at =
-      field >= offset && field - offset < args.size() ? &args[field - offset] : nullptr;
+  // The argument the refused field was typed in, found by its name.
+  constexpr std::string_view kNames[] = {"SAT", "SITE_LON", "SITE_LAT", ""};
+  const std::string_view name = kNames[static_cast<std::size_t>(d.refused_field)];
+  const Argument* at = nullptr;
+  for (const Argument& arg : args) {
+    if (arg.name == name) at = &arg;
+  }
   switch (d.refusal) {
     case dishaim::Refusal::kEmpty:
       if (at) line += " (" + std::string(at->name) + " " + Quoted(at->text) + " has no number)";
@@ -445,8 +446,7 @@ int RunSat(std::string_view name, const std::vector<Argument>& args, const Day& 
            std::optional<std::string_view> folder) {
   const std::optional<SiteArgs> read = ReadSite(args);
   if (!read) return kExitUsage;
-  const Coordinate* lon = &read->lon;
-  const Coordinate* lat = &read->lat;
+  const auto& [lon, lat] = *read;
   const std::optional<dishaim::Catalogue> catalogue = OpenCatalogue(folder);
   if (!catalogue) return kExitRefused;
   const std::vector<const dishaim::Satellite*> found =
@@ -465,11 +465,10 @@ int RunSat(std::string_view name, const std::vector<Argument>& args, const Day& 
   const std::int64_t count = sat.lon_count < 0 ? -sat.lon_count : sat.lon_count;
   // The longitude as a person would type it from the catalogue's name.
   const TypedNumber sat_lon{false, static_cast<double>(count) / dishaim::Fixed4::kScale};
-  const TypedFields fields{sat_lon, sat.lon_count < 0, lon->number, lon->negative_side,
-                           lat->number, !lat->negative_side};
+  const TypedFields fields{sat_lon, sat.lon_count < 0, lon.number, lon.negative_side,
+                           lat.number, !lat.negative_side};
   std::string out = "衛星 " + sat.name + " " + dishaim::FormatLongitude(sat.lon_count) + "\n";
-  const std::vector<Argument> all = {{"SAT", "", 'e', 'w'}, args[0], args[1]};
-  return Answer(fields, SiteOf(*lon, *lat), sat.lon_east, day, all, std::move(out));
+  return Answer(fields, SiteOf(lon, lat), sat.lon_east, day, args, std::move(out));
 }
 
 int RunChart(std::string_view file, const std::vector<Argument>& args, const Day& day,
@@ -495,18 +494,17 @@ int RunChart(std::string_view file, const std::vector<Argument>& args, const Day
   }
   const std::optional<SiteArgs> read = ReadSite(args);
   if (!read) return kExitUsage;
-  const Coordinate* lon = &read->lon;
-  const Coordinate* lat = &read->lat;
-  if (lon->number.empty || lat->number.empty) {
+  const auto& [lon, lat] = *read;
+  if (lon.number.empty || lat.number.empty) {
     Display refused;
     refused.refusal = dishaim::Refusal::kEmpty;
-    refused.refused_field = lon->number.empty ? dishaim::Field::kSiteLon : dishaim::Field::kSiteLat;
+    refused.refused_field = lon.number.empty ? dishaim::Field::kSiteLon : dishaim::Field::kSiteLat;
     return Refused(refused, args);
   }
 #ifdef DISHAIM_WITH_CHART
   std::string message;
-  switch (dishaim::cli::WriteChartFile(std::string(file), lon->number.value, lon->negative_side,
-                                       lat->number.value, !lat->negative_side, day.year,
+  switch (dishaim::cli::WriteChartFile(std::string(file), lon.number.value, lon.negative_side,
+                                       lat.number.value, !lat.negative_side, day.year,
                                        day.month, day.day, width, height, message)) {
     case dishaim::cli::ChartOutcome::kWritten:
       return kExitAnswered;
@@ -535,11 +533,10 @@ int RunList(const std::vector<Argument>& args, const Day& day,
             std::optional<std::string_view> folder) {
   const std::optional<SiteArgs> read = ReadSite(args);
   if (!read) return kExitUsage;
-  const Coordinate* lon = &read->lon;
-  const Coordinate* lat = &read->lat;
+  const auto& [lon, lat] = *read;
   const std::optional<dishaim::Catalogue> catalogue = OpenCatalogue(folder);
   if (!catalogue) return kExitRefused;
-  const Site site = SiteOf(*lon, *lat);
+  const Site site = SiteOf(lon, lat);
 
   struct Row {
     double offset;
@@ -550,11 +547,11 @@ int RunList(const std::vector<Argument>& args, const Day& day,
   for (const dishaim::Satellite& sat : catalogue->satellites) {
     const std::int64_t count = sat.lon_count < 0 ? -sat.lon_count : sat.lon_count;
     const TypedFields fields{{false, static_cast<double>(count) / dishaim::Fixed4::kScale},
-                             sat.lon_count < 0, lon->number, lon->negative_side, lat->number,
-                             !lat->negative_side};
+                             sat.lon_count < 0, lon.number, lon.negative_side, lat.number,
+                             !lat.negative_side};
     Display d = dishaim::Calculate(fields);
     if (d.verdict == Verdict::kRefused && d.refusal != dishaim::Refusal::kAnglesNotFinite) {
-      return Refused(d, {{"SAT", "", 'e', 'w'}, args[0], args[1]});
+      return Refused(d, args);
     }
     if (d.verdict != Verdict::kComputed) continue;
     rows.push_back({dishaim::LongitudeOffsetDeg(sat.lon_east, site.lon_east), &sat, std::move(d)});
@@ -676,8 +673,7 @@ void AppendLongitude(std::string& out, std::int64_t east_count) {
 int RunArc(const std::vector<Argument>& args, std::int64_t step, const Day& day) {
   const std::optional<SiteArgs> read = ReadSite(args);
   if (!read) return kExitUsage;
-  const Coordinate* lon = &read->lon;
-  const Coordinate* lat = &read->lat;
+  const auto& [lon, lat] = *read;
 
   constexpr std::int64_t kScale = dishaim::Fixed4::kScale;
   constexpr std::int64_t kHalfTurn = 180 * kScale;
@@ -686,8 +682,8 @@ int RunArc(const std::vector<Argument>& args, std::int64_t step, const Day& day)
   // anchor: the whole degree nearest it, so the first longitude listed is
   // inside the visible arc whatever the step, and whole steps give whole
   // degrees.
-  double site_east = std::isfinite(lon->number.value) ? lon->number.value : 0;
-  if (lon->negative_side) site_east = -site_east;
+  double site_east = std::isfinite(lon.number.value) ? lon.number.value : 0;
+  if (lon.negative_side) site_east = -site_east;
   site_east = std::fmod(site_east, 360.0);
   if (site_east < 0) site_east += 360.0;
   const auto anchor_degree = static_cast<std::int64_t>(std::floor(site_east + 0.5)) % 360;
@@ -702,7 +698,7 @@ int RunArc(const std::vector<Argument>& args, std::int64_t step, const Day& day)
   const std::int64_t first = -((kHalfTurn + offset - 1) / step);
   const std::int64_t last = (kHalfTurn - offset) / step;
 
-  const Site site = SiteOf(*lon, *lat);
+  const Site site = SiteOf(lon, lat);
   const dishaim::Declination declination =
       dishaim::MagneticDeclination(site.lat, site.lon_east, 0, day.DecimalYear());
   std::string out = "衛星經度\t方位角\t仰角\t極化角\t磁方位角\n";
@@ -714,9 +710,9 @@ int RunArc(const std::vector<Argument>& args, std::int64_t step, const Day& day)
     const bool west = east > kHalfTurn;
     // Each longitude is the double a person typing it would give.
     const double magnitude = static_cast<double>(west ? kFullTurn - east : east) / kScale;
-    const Display d = dishaim::Calculate(TypedFields{{false, magnitude}, west, lon->number,
-                                                     lon->negative_side, lat->number,
-                                                     !lat->negative_side});
+    const Display d = dishaim::Calculate(TypedFields{{false, magnitude}, west, lon.number,
+                                                     lon.negative_side, lat.number,
+                                                     !lat.negative_side});
     if (d.verdict == Verdict::kBeyondCoverage) continue;
     if (d.verdict == Verdict::kRefused) {
       // The site itself is refused: say so once, for every longitude alike.

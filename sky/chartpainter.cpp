@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "colours.h"
+#include "dishaim/aiming.h"
 #include "fonts.h"
 
 namespace dishaim::sky {
@@ -38,11 +39,7 @@ ChartGeometry::ChartGeometry(const QRectF& area, double centre_azimuth)
     : plot_(area.adjusted(kLeftMargin, kTopMargin, -kRightMargin, -kBottomMargin)),
       centre_(centre_azimuth) {}
 
-double ChartGeometry::Offset(double azimuth) const {
-  double d = std::remainder(azimuth - centre_, 360.0);
-  if (d <= -180) d += 360;
-  return d;
-}
+double ChartGeometry::Offset(double azimuth) const { return LongitudeOffsetDeg(azimuth, centre_); }
 
 QPointF ChartGeometry::ToPixel(double azimuth, double elevation) const {
   const double x = plot_.left() + (Offset(azimuth) + kHalfSpan) / (2 * kHalfSpan) * plot_.width();

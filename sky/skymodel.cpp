@@ -68,14 +68,12 @@ SkyChart BuildChart(const SiteInput& site, const std::vector<Satellite>& catalog
     chart.problem = std::fabs(fields.site_lat.value) > kCoverageLimitDeg
                         ? QStringLiteral("緯度超過 81.3 度：整條同步軌道都在地平線下。")
                         : QStringLiteral("在這個位置看不到同步軌道。");
-    chart.arc.clear();
     return chart;
   }
 
-  const int year = site.date.isValid() ? site.date.year() : 2026;
+  const QDate day = site.date.isValid() ? site.date : QDate::currentDate();
   const Declination declination = MagneticDeclination(
-      chart.site_lat, chart.site_lon_east, 0,
-      site.date.isValid() ? DecimalYear(year, site.date.month(), site.date.day()) : 2026.0);
+      chart.site_lat, chart.site_lon_east, 0, DecimalYear(day.year(), day.month(), day.day()));
   chart.declination = declination.degrees;
   chart.extrapolated = declination.extrapolated;
 

@@ -279,8 +279,7 @@ void SkyWindow::Site_Change() {
 
 void SkyWindow::Mask_Change() {
   ApplyMask(chart_, mask_);
-  undo_->setEnabled(mask_.CanUndo());
-  clear_->setEnabled(!mask_.IsEmpty());
+  UpdateMaskButtons();
   // Only the state column follows the horizon.
   for (int row = 0; row < model_->rowCount(); ++row) {
     QStandardItem* state = model_->item(row, kState);
@@ -289,6 +288,11 @@ void SkyWindow::Mask_Change() {
     state->setData(hidden, kSortRole);
   }
   ShowSelection();
+}
+
+void SkyWindow::UpdateMaskButtons() {
+  undo_->setEnabled(mask_.CanUndo());
+  clear_->setEnabled(!mask_.IsEmpty());
 }
 
 void SkyWindow::Stroke_Finish() { SaveMask(); }
@@ -362,12 +366,13 @@ void SkyWindow::Rebuild() {
   message_->setVisible(!notes.isEmpty());
   selected_ = -1;
   view_->setSelected(-1);
+  // BuildChart has applied the horizon, and the table takes it from there.
   FillTable();
-  Mask_Change();
+  UpdateMaskButtons();
   for (int i = 0; i < static_cast<int>(chart_.satellites.size()); ++i) {
     if (chart_.satellites[i].name + chart_.satellites[i].longitude == selectedName) Select(i);
   }
-  ShowSelection();
+  if (selected_ < 0) ShowSelection();
   view_->update();
 }
 

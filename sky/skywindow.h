@@ -58,6 +58,7 @@ class SkyWindow : public QWidget {
 
   void Rebuild();
   void FillTable();
+  void UpdateMaskButtons();
   void ShowSelection();
   void SaveSite();
   void SaveMask();
