@@ -13,12 +13,6 @@ constexpr double kDegree = std::numbers::pi / 180;
 
 }  // namespace
 
-double LongitudeOffsetDeg(double to_east, double from_east) {
-  double d = std::remainder(to_east - from_east, 360.0);
-  if (d <= -180) d += 360;
-  return d;
-}
-
 double LnbSkewDeg(double site_lon_east, double site_lat, double sat_lon_east) {
   const double dlon = LongitudeOffsetDeg(site_lon_east, sat_lon_east);
   if (dlon == 0) return 0;
@@ -52,9 +46,8 @@ constexpr double kWmmEpoch = 2025.0;
 constexpr int kMaxDegree = 12;
 // The model's reference radius, km, and the WGS 84 ellipsoid.
 constexpr double kWmmReferenceRadiusKm = 6371.2;
-constexpr double kWgs84A = 6378.137;
-constexpr double kWgs84F = 1 / 298.257223563;
-constexpr double kWgs84E2 = kWgs84F * (2 - kWgs84F);
+constexpr double kWgs84A = kWgs84SemiMajorKm;
+constexpr double kWgs84E2 = kWgs84EccentricitySquared;
 // How near a pole the latitude may come.
 constexpr double kPoleGuardDeg = 90 - 1e-7;
 

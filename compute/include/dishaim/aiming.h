@@ -7,19 +7,15 @@
 // they have no earlier answers to agree with.
 #pragma once
 
+#include "dishaim/geometry.h"
+
 namespace dishaim {
 
 // Longitudes here are signed, East positive, in degrees; latitudes signed,
 // North positive.
 
-// `to` less `from`, in (-180, 180]: across the sky from the west horizon
-// (most negative) to the east, for a satellite seen from a site.
-double LongitudeOffsetDeg(double to_east, double from_east);
-
 // Sphere radius for the slant range, km (WGS 84 equatorial radius).
-inline constexpr double kEarthRadiusKm = 6378.137;
-// Radius of the geostationary orbit, km.
-inline constexpr double kGeostationaryRadiusKm = 42164.17;
+inline constexpr double kEarthRadiusKm = kWgs84SemiMajorKm;
 
 // The LNB's skew (polarisation offset) in degrees: atan(sin dLon / tan lat)
 // with dLon = site minus satellite longitude, taken across the 0/360 seam so
