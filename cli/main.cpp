@@ -21,7 +21,9 @@
 #endif
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
+#include <system_error>
 #include <ctime>
 
 #include "batch.h"
@@ -29,6 +31,7 @@
 #include "dishaim/aiming.h"
 #include "dishaim/calculation.h"
 #include "dishaim/catalogue.h"
+#include "dishaim/motor.h"
 #include "dishaim/version.h"
 
 namespace {
@@ -50,6 +53,8 @@ constexpr std::string_view kUsage =
     "usage: dishaim-cli [--date YYYY-MM-DD] SAT SITE_LON SITE_LAT\n"
     "       dishaim-cli [--date YYYY-MM-DD] [--catalogue DIR] --sat NAME SITE_LON SITE_LAT\n"
     "       dishaim-cli [--date YYYY-MM-DD] [--catalogue DIR] --list SITE_LON SITE_LAT\n"
+    "       dishaim-cli --motor [--limit DEG] SAT SITE_LON SITE_LAT\n"
+    "       dishaim-cli --motor [--limit DEG] [--catalogue DIR] --sat NAME SITE_LON SITE_LAT\n"
     "       dishaim-cli [--date YYYY-MM-DD] --arc SITE_LON SITE_LAT [--step DEG]\n"
     "       dishaim-cli [--date YYYY-MM-DD] --chart FILE SITE_LON SITE_LAT [--size WxH]\n"
     "       dishaim-cli --batch\n"
@@ -78,7 +83,18 @@ constexpr std::string_view kHelp =
     "  --list SITE_LON SITE_LAT\n"
     "      Every catalogue satellite the site can see, from the west horizon to\n"
     "      the east: name, longitude, azimuth, elevation, skew, compass bearing,\n"
-    "      and the bands and polarisations known, separated by TABs.\n"
+    "      the bands and polarisations known, and the motor angle, separated\n"
+    "      by TABs.\n"
+    "  --motor [--limit DEG]\n"
+    "      With SAT or --sat NAME: for a dish on a motorised polar mount\n"
+    "      (DiSEqC 1.2 / USALS), the motor angle (馬達角: the satellite's hour\n"
+    "      angle from the site on WGS 84, W or E), the DiSEqC goto command in\n"
+    "      hex (the angle in sixteenths of a degree; south of the equator the\n"
+    "      motor's East and West are the sky's other way round), the mount's\n"
+    "      motor elevation (馬達仰角) and declination offset (偏移角), how far a\n"
+    "      simple polar mount misses this satellite (追蹤誤差), and the part\n"
+    "      of the arc that a motor turning DEG either way reaches (馬達可及;\n"
+    "      default 75). Exit 3 for a satellite beyond the motor's travel.\n"
     "  --arc SITE_LON SITE_LAT [--step DEG]\n"
     "      Lists the satellite longitudes the dish can see, across the sky from\n"
     "      the west horizon to the east, one every DEG degrees (default 1; a\n"
@@ -111,7 +127,8 @@ constexpr std::string_view kHelp =
     "Exit status: 0 answered; 1 refused (an empty value, a number too large,\n"
     "or angles that are not finite), no catalogue, or output not written;\n"
     "2 usage error, or an argument that cannot be read (a value, a date, a\n"
-    "satellite name that fits none or several); 3 beyond coverage. With\n"
+    "satellite name that fits none or several); 3 beyond coverage (or,\n"
+    "with --motor, beyond the motor's travel). With\n"
     "--batch a refusal or a beyond-coverage answer is an answer: 0 when every\n"
     "line got one, 1 when a line was malformed or the output failed.\n";
 
@@ -377,12 +394,44 @@ void NoteExtrapolation(const dishaim::Declination& d) {
 
 // --- The modes ---------------------------------------------------------------------
 
-// The answer to one question: the two window lines, then the aiming lines.
+// A question about a motorised dish: the travel of its motor either way.
+struct MotorQuestion {
+  double limit = dishaim::kDefaultMotorLimitDeg;
+};
+
+// The motor's lines for a satellite in sight: its angle and command, the
+// polar mount's set-up, how far a simple mount misses the satellite, and
+// the part of the arc the motor reaches. Exit 3 when the satellite lies
+// beyond the motor's travel.
+int AnswerMotor(const Site& site, double sat_east, const MotorQuestion& motor, std::string& out) {
+  const double angle = dishaim::MotorAngleDeg(site.lon_east, site.lat, sat_east);
+  const std::optional<dishaim::DiseqcCommand> command =
+      dishaim::GotoAngularPosition(angle, site.lat < 0);
+  const dishaim::PolarMountSetting mount = dishaim::PolarMount(site.lat);
+  out += "馬達角 " + dishaim::FormatMotorAngle(angle) + "\n";
+  if (command) out += "DiSEqC " + dishaim::FormatDiseqc(*command) + "\n";
+  out += "馬達仰角 " + Fixed(mount.motor_elevation, 2) + "\n偏移角 " +
+         Fixed(mount.declination_offset, 2) + "\n追蹤誤差 " +
+         Fixed(dishaim::PolarMountMissDeg(site.lon_east, site.lat, sat_east), 2) + "\n";
+  const std::optional<dishaim::MotorReach> reach = dishaim::ReachableArc(site.lat, motor.limit);
+  const bool within = std::fabs(angle) <= motor.limit;
+  if (reach) {
+    out += "馬達可及 " + dishaim::FormatArcLongitude(site.lon_east + reach->west_offset) + " 至 " +
+           dishaim::FormatArcLongitude(site.lon_east + reach->east_offset) + "\n";
+  }
+  if (!within) out += "超出馬達轉動範圍\n";
+  if (!Deliver(out)) return kExitRefused;
+  return within ? kExitAnswered : kExitBeyondCoverage;
+}
+
+// The answer to one question: the two window lines, then the aiming lines,
+// or with `motor` the motor's lines.
 int Answer(const TypedFields& fields, const Site& site, double sat_east, const Day& day,
-           const std::vector<Argument>& args, std::string out = {}) {
+           const std::vector<Argument>& args, const MotorQuestion* motor, std::string out = {}) {
   const Display d = dishaim::Calculate(fields);
   switch (d.verdict) {
     case Verdict::kComputed: {
+      if (motor) return AnswerMotor(site, sat_east, *motor, out);
       const dishaim::Declination declination =
           dishaim::MagneticDeclination(site.lat, site.lon_east, 0, day.DecimalYear());
       const Aiming aim = AimAt(site, sat_east, d.azimuth_degrees, declination.degrees);
@@ -407,7 +456,7 @@ int Answer(const TypedFields& fields, const Site& site, double sat_east, const D
   return Refused(d, args);
 }
 
-int RunSingle(const std::vector<Argument>& args, const Day& day) {
+int RunSingle(const std::vector<Argument>& args, const Day& day, const MotorQuestion* motor) {
   std::string error;
   std::optional<Coordinate> c[3];
   for (std::size_t i = 0; i < 3; ++i) {
@@ -417,7 +466,7 @@ int RunSingle(const std::vector<Argument>& args, const Day& day) {
   const TypedFields fields{c[0]->number, c[0]->negative_side, c[1]->number,
                            c[1]->negative_side, c[2]->number, !c[2]->negative_side};
   const double sat_east = c[0]->negative_side ? -c[0]->number.value : c[0]->number.value;
-  return Answer(fields, SiteOf(*c[1], *c[2]), sat_east, day, args);
+  return Answer(fields, SiteOf(*c[1], *c[2]), sat_east, day, args, motor);
 }
 
 // The catalogue, from --catalogue, $DISHAIM_CATALOGUE or Debian's folder;
@@ -443,7 +492,7 @@ std::optional<dishaim::Catalogue> OpenCatalogue(std::optional<std::string_view> 
 }
 
 int RunSat(std::string_view name, const std::vector<Argument>& args, const Day& day,
-           std::optional<std::string_view> folder) {
+           std::optional<std::string_view> folder, const MotorQuestion* motor) {
   const std::optional<SiteArgs> read = ReadSite(args);
   if (!read) return kExitUsage;
   const auto& [lon, lat] = *read;
@@ -468,7 +517,7 @@ int RunSat(std::string_view name, const std::vector<Argument>& args, const Day& 
   const TypedFields fields{sat_lon, sat.lon_count < 0, lon.number, lon.negative_side,
                            lat.number, !lat.negative_side};
   std::string out = "衛星 " + sat.name + " " + dishaim::FormatLongitude(sat.lon_count) + "\n";
-  return Answer(fields, SiteOf(lon, lat), sat.lon_east, day, args, std::move(out));
+  return Answer(fields, SiteOf(lon, lat), sat.lon_east, day, args, motor, std::move(out));
 }
 
 int RunChart(std::string_view file, const std::vector<Argument>& args, const Day& day,
@@ -565,12 +614,15 @@ int RunList(const std::vector<Argument>& args, const Day& day,
   const dishaim::Declination declination =
       dishaim::MagneticDeclination(site.lat, site.lon_east, 0, day.DecimalYear());
   NoteExtrapolation(declination);
-  std::string out = "衛星\t經度\t方位角\t仰角\t極化角\t磁方位角\t頻段與極化\n";
+  std::string out = "衛星\t經度\t方位角\t仰角\t極化角\t磁方位角\t頻段與極化\t馬達角\n";
   for (const Row& row : rows) {
     const Aiming aim = AimAt(site, row.sat->lon_east, row.shown.azimuth_degrees, declination.degrees);
     out += row.sat->name + "\t" + dishaim::FormatLongitude(row.sat->lon_count) + "\t" +
            row.shown.azimuth + "\t" + row.shown.elevation + "\t" + Signed2(aim.skew) + "\t" +
-           Fixed(aim.bearing, 2) + "\t" + dishaim::DescribeBands(*row.sat) + "\n";
+           Fixed(aim.bearing, 2) + "\t" + dishaim::DescribeBands(*row.sat) + "\t" +
+           dishaim::FormatMotorAngle(
+               dishaim::MotorAngleDeg(site.lon_east, site.lat, row.sat->lon_east)) +
+           "\n";
   }
   return Deliver(out) ? kExitAnswered : kExitRefused;
 }
@@ -657,6 +709,20 @@ std::optional<std::int64_t> ParseStep(std::string_view text, std::string& error)
     return std::nullopt;
   }
   return step->count;
+}
+
+// A motor's travel either way: a plain number of degrees above 0, at most 180.
+std::optional<double> ParseLimit(std::string_view text, std::string& error) {
+  const std::string_view plain = TrimTrailingBlanks(text);
+  double value = NAN;
+  // from_chars reads the C locale's digits whatever the user's locale is.
+  const auto [end, failed] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  if (failed != std::errc{} || end != plain.data() + plain.size() || !(value > 0 && value <= 180)) {
+    error = "--limit " + Quoted(text) + ": write the motor's travel either way, more than 0 "
+            "and at most 180 degrees";
+    return std::nullopt;
+  }
+  return value;
 }
 
 // A longitude on the grid, as typed: "0", or a magnitude and E or W.
@@ -748,7 +814,9 @@ int Run(int argc, char** argv) {
   bool batch = false;
   bool arc = false;
   bool list = false;
+  bool motor = false;
   std::optional<std::string_view> sat_name;
+  std::optional<std::string_view> limit_text;
   std::optional<std::string_view> step_text;
   std::optional<std::string_view> date_text;
   std::optional<std::string_view> catalogue;
@@ -794,6 +862,10 @@ int Run(int argc, char** argv) {
       arc = true;
     } else if (arg == "--list") {
       list = true;
+    } else if (arg == "--motor") {
+      motor = true;
+    } else if (is_option(arg, "--limit")) {
+      if (!value_of(i, arg, "--limit", limit_text)) return UsageError("--limit needs degrees");
     } else if (is_option(arg, "--sat")) {
       if (!value_of(i, arg, "--sat", sat_name)) return UsageError("--sat needs a satellite name");
     } else if (is_option(arg, "--step")) {
@@ -816,6 +888,18 @@ int Run(int argc, char** argv) {
   if (modes > 1) return UsageError("--batch, --arc, --list, --sat and --chart go one at a time");
   if (size_text && !chart_file) return UsageError("--size goes with --chart");
   if (step_text && !arc) return UsageError("--step goes with --arc");
+  if (motor && (batch || arc || list || chart_file)) {
+    return UsageError("--motor goes with SAT SITE_LON SITE_LAT or --sat NAME");
+  }
+  if (limit_text && !motor) return UsageError("--limit goes with --motor");
+  MotorQuestion motor_question;
+  if (limit_text) {
+    std::string error;
+    const std::optional<double> limit = ParseLimit(*limit_text, error);
+    if (!limit) return UsageError(error);
+    motor_question.limit = *limit;
+  }
+  const MotorQuestion* asked_motor = motor ? &motor_question : nullptr;
   if (catalogue && !list && !sat_name) return UsageError("--catalogue goes with --list or --sat");
   if (batch) {
     if (date_text) return UsageError("--date does not go with --batch");
@@ -850,14 +934,14 @@ int Run(int argc, char** argv) {
   }
   if (list) return RunList(site, day, catalogue);
   if (chart_file) return RunChart(*chart_file, site, day, size_text);
-  if (sat_name) return RunSat(*sat_name, site, day, catalogue);
+  if (sat_name) return RunSat(*sat_name, site, day, catalogue, asked_motor);
   if (positional.empty()) return UsageError("no values given");
   if (positional.size() < 3) return UsageError("expected SAT SITE_LON SITE_LAT");
   if (positional.size() > 3) return UsageError("unexpected argument " + Quoted(positional[3]));
   return RunSingle({{"SAT", positional[0], 'e', 'w'},
                     {"SITE_LON", positional[1], 'e', 'w'},
                     {"SITE_LAT", positional[2], 'n', 's'}},
-                   day);
+                   day, asked_motor);
 }
 
 }  // namespace

@@ -242,5 +242,14 @@ TEST(MotorAngleText, SideAndDecimals) {
   EXPECT_EQ(FormatMotorAngle(-0.0), "0.00");
 }
 
+TEST(ArcLongitudeText, SideAndSeam) {
+  EXPECT_EQ(FormatArcLongitude(44.3), "44.30E");
+  EXPECT_EQ(FormatArcLongitude(-161.174), "161.17W");
+  EXPECT_EQ(FormatArcLongitude(198.83), "161.17W");  // round past 180
+  EXPECT_EQ(FormatArcLongitude(-0.001), "0.00");
+  EXPECT_EQ(FormatArcLongitude(-180), "180.00");
+  EXPECT_EQ(FormatArcLongitude(179.999), "180.00");
+}
+
 }  // namespace
 }  // namespace dishaim

@@ -84,6 +84,15 @@ std::string FormatMotorAngle(double motor_angle_deg) {
   return shown;
 }
 
+std::string FormatArcLongitude(double lon_east) {
+  const double lon = LongitudeOffsetDeg(lon_east, 0);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", std::fabs(lon));
+  std::string shown = text;
+  if (shown != "0.00" && shown != "180.00") shown += lon > 0 ? 'E' : 'W';
+  return shown;
+}
+
 std::string FormatDiseqc(const DiseqcCommand& command) {
   std::string shown;
   for (const std::uint8_t b : command.bytes) {

@@ -93,6 +93,10 @@ std::optional<DiseqcCommand> GotoAngularPosition(double motor_angle_deg, bool so
 // side it turns to; one that rounds to zero has no side.
 std::string FormatMotorAngle(double motor_angle_deg);
 
+// "44.30E", "161.17W", "0.00", "180.00": a longitude (any finite value,
+// taken round to (-180, 180]) to two decimals with its side.
+std::string FormatArcLongitude(double lon_east);
+
 // "E0 31 6E D3 33": the bytes in upper-case hex, one blank between.
 std::string FormatDiseqc(const DiseqcCommand& command);
 
