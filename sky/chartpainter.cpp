@@ -232,6 +232,30 @@ void PaintMask(QPainter& painter, const ChartGeometry& g, const HorizonMask& mas
   painter.drawPolygon(outline);
 }
 
+// The arc; for a motorised dish, the parts beyond the motor's travel grey
+// and dashed, each run of points joined to the next at the point where
+// the motor stops.
+void PaintArc(QPainter& painter, const ChartGeometry& g, const SkyChart& chart) {
+  const auto reachable = [&](std::size_t i) {
+    return !chart.motor_limit || i >= chart.arc_motor_angle.size() ||
+           std::fabs(chart.arc_motor_angle[i]) <= *chart.motor_limit;
+  };
+  painter.setBrush(Qt::NoBrush);
+  std::size_t start = 0;
+  while (start < chart.arc.size()) {
+    const bool inside = reachable(start);
+    std::size_t end = start + 1;
+    while (end < chart.arc.size() && reachable(end) == inside) ++end;
+    QPolygonF run;
+    for (std::size_t i = start; i < std::min(end + 1, chart.arc.size()); ++i) {
+      run << g.ToPixel(chart.arc[i].x(), chart.arc[i].y());
+    }
+    painter.setPen(inside ? QPen(dishaim::ui::kDesktop, 2) : QPen(kHiddenInk, 2, Qt::DashLine));
+    painter.drawPolyline(run);
+    start = end;
+  }
+}
+
 }  // namespace
 
 void PaintChart(QPainter& painter, const QRectF& area, const SkyChart& chart,
@@ -252,12 +276,7 @@ void PaintChart(QPainter& painter, const QRectF& area, const SkyChart& chart,
   PaintScales(painter, g, chart);
   PaintMask(painter, g, mask);
 
-  // The arc.
-  QPolygonF arc;
-  for (const QPointF& p : chart.arc) arc << g.ToPixel(p.x(), p.y());
-  painter.setPen(QPen(dishaim::ui::kDesktop, 2));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawPolyline(arc);
+  PaintArc(painter, g, chart);
 
   // The satellites and their names.
   painter.setFont(FontFor(kLabelFont));

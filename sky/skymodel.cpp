@@ -29,7 +29,7 @@ Display Look(std::int64_t sat_count, const TypedFields& site) {
 }  // namespace
 
 SkyChart BuildChart(const SiteInput& site, const std::vector<Satellite>& catalogue,
-                    const HorizonMask& mask) {
+                    const HorizonMask& mask, std::optional<double> motor_limit) {
   SkyChart chart;
   const TypedFields fields{TypedNumber{false, 0}, false,
                            TypedNumber::Read(site.lon_text.toStdString()), site.lon_west,
@@ -62,6 +62,8 @@ SkyChart BuildChart(const SiteInput& site, const std::vector<Satellite>& catalog
     const Display d = Look(count, fields);
     if (d.verdict == Verdict::kComputed) {
       chart.arc.emplace_back(d.azimuth_degrees, d.elevation_degrees);
+      chart.arc_motor_angle.push_back(MotorAngleDeg(
+          chart.site_lon_east, chart.site_lat, static_cast<double>(count) / kScale));
     }
   }
   if (chart.arc.empty()) {
@@ -69,6 +71,15 @@ SkyChart BuildChart(const SiteInput& site, const std::vector<Satellite>& catalog
                         ? QStringLiteral("緯度超過 81.3 度：整條同步軌道都在地平線下。")
                         : QStringLiteral("在這個位置看不到同步軌道。");
     return chart;
+  }
+
+  chart.mount = PolarMount(chart.site_lat);
+  chart.motor_limit = motor_limit;
+  if (chart.motor_limit) {
+    chart.reach = ReachableArc(chart.site_lat, *chart.motor_limit);
+    if (chart.reach) {
+      chart.reach_end_miss = PolarMountMissDeg(0, chart.site_lat, chart.reach->east_offset);
+    }
   }
 
   const QDate day = site.date.isValid() ? site.date : QDate::currentDate();
@@ -96,6 +107,9 @@ SkyChart BuildChart(const SiteInput& site, const std::vector<Satellite>& catalog
     sat.skew = LnbSkewDeg(chart.site_lon_east, chart.site_lat, s.lon_east);
     sat.bearing = CompassBearingDeg(d.azimuth_degrees, chart.declination);
     sat.range_km = SlantRangeKm(chart.site_lon_east, chart.site_lat, s.lon_east);
+    sat.motor_angle = MotorAngleDeg(chart.site_lon_east, chart.site_lat, s.lon_east);
+    sat.diseqc = GotoAngularPosition(sat.motor_angle, chart.site_lat < 0);
+    sat.mount_miss = PolarMountMissDeg(chart.site_lon_east, chart.site_lat, s.lon_east);
     sat.bands = Text(DescribeBands(s));
     placed.push_back({LongitudeOffsetDeg(s.lon_east, chart.site_lon_east), std::move(sat)});
   }

@@ -7,9 +7,11 @@
 #include <QPointF>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "dishaim/catalogue.h"
+#include "dishaim/motor.h"
 #include "horizonmask.h"
 
 namespace dishaim::sky {
@@ -34,6 +36,9 @@ struct SkySatellite {
   double skew = 0;             // LNB skew, degrees, + clockwise from behind
   double bearing = 0;          // compass bearing, degrees
   double range_km = 0;
+  double motor_angle = 0;      // hour angle from the site, degrees, + West
+  std::optional<DiseqcCommand> diseqc;  // the goto command for it
+  double mount_miss = 0;       // how far a simple polar mount misses it, degrees
   QString bands;               // "C(H,V) Ku(H,V)"
   bool hidden = false;         // below the drawn horizon
 };
@@ -50,14 +55,23 @@ struct SkyChart {
   bool extrapolated = false;
   // (azimuth, elevation) along the visible arc, from the west horizon to the east.
   std::vector<QPointF> arc;
+  std::vector<double> arc_motor_angle;  // the motor angle at each point of `arc`
+  // For a motorised dish: its travel either way, the polar mount's set-up,
+  // the arc it reaches (offsets from the site's longitude) and how far a
+  // simple mount misses the arc at the ends of that reach.
+  std::optional<double> motor_limit;
+  PolarMountSetting mount;
+  std::optional<MotorReach> reach;
+  double reach_end_miss = 0;
   std::vector<SkySatellite> satellites;  // in sight, in the same order
 };
 
 // The chart for a site. A site that is refused (an empty box, a number too
 // large) or sees no part of the arc (beyond latitude 81.3) gives a chart
-// with a problem and nothing else in it.
+// with a problem and nothing else in it. `motor_limit` is a motor's travel
+// either way, degrees, for a dish on a motorised polar mount.
 SkyChart BuildChart(const SiteInput& site, const std::vector<Satellite>& catalogue,
-                    const HorizonMask& mask);
+                    const HorizonMask& mask, std::optional<double> motor_limit = std::nullopt);
 
 // Marks the satellites the mask hides, after the mask changes.
 void ApplyMask(SkyChart& chart, const HorizonMask& mask);

@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QSortFilterProxyModel>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -38,6 +39,12 @@ const QString kLatNorth = QStringLiteral("site/north");
 const QString kToday = QStringLiteral("date/today");
 const QString kDate = QStringLiteral("date/day");
 const QString kMask = QStringLiteral("horizon/heights");
+const QString kMotor = QStringLiteral("motor/enabled");
+const QString kMotorLimit = QStringLiteral("motor/limit");
+
+// A motor's travel either way, degrees: the spin box's range.
+constexpr int kMinMotorLimit = 10;
+constexpr int kMaxMotorLimit = 90;
 
 enum Column { kName, kLongitude, kAzimuth, kElevation, kSkew, kBearing, kRange, kBands, kState, kColumns };
 // The index into the chart's satellites, on every item of a row.
@@ -73,6 +80,7 @@ SkyWindow::SkyWindow(QSettings* settings, Catalogue catalogue, QWidget* parent)
   setAutoFillBackground(true);
 
   CreateSiteRow();
+  CreateMotorRow();
   CreateChartAndTable();
   CreateSelectionPanel();
   LayOut();
@@ -117,6 +125,22 @@ void SkyWindow::CreateSiteRow() {
   QPalette red = message_->palette();
   red.setColor(QPalette::WindowText, QColor(160, 0, 0));
   message_->setPalette(red);
+}
+
+void SkyWindow::CreateMotorRow() {
+  motor_ = new QCheckBox(QStringLiteral("馬達天線"), this);
+  motor_->setObjectName(QStringLiteral("motor"));
+  motor_->setToolTip(QStringLiteral("天線裝在極軸馬達（DiSEqC 1.2 / USALS）上"));
+  limit_ = new QSpinBox(this);
+  limit_->setObjectName(QStringLiteral("motorLimit"));
+  limit_->setRange(kMinMotorLimit, kMaxMotorLimit);
+  limit_->setPrefix(QStringLiteral("±"));
+  limit_->setSuffix(QStringLiteral("°"));
+  limit_->setAccessibleName(QStringLiteral("馬達轉動範圍"));
+  limit_->setToolTip(QStringLiteral("馬達從正中往東、往西各能轉多少度"));
+  mount_ = new QLabel(this);
+  mount_->setObjectName(QStringLiteral("mount"));
+  mount_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 void SkyWindow::CreateChartAndTable() {
@@ -186,6 +210,14 @@ void SkyWindow::LayOut() {
   site->addWidget(date_);
   site->addStretch();
 
+  // Always there, so that turning the motor on or off moves nothing.
+  auto* motor = new QHBoxLayout;
+  motor->addWidget(motor_);
+  motor->addWidget(new QLabel(QStringLiteral("轉動範圍"), this));
+  motor->addWidget(limit_);
+  motor->addSpacing(12);
+  motor->addWidget(mount_, 1);
+
   auto* maskButtons = new QHBoxLayout;
   maskButtons->addWidget(new QLabel(QStringLiteral("在圖上拖曳滑鼠，畫出擋住天空的遮蔽物。"), this));
   maskButtons->addStretch();
@@ -217,6 +249,7 @@ void SkyWindow::LayOut() {
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(site);
+  layout->addLayout(motor);
   layout->addWidget(message_);
   layout->addWidget(split, 1);
   resize(1200, 640);
@@ -230,6 +263,8 @@ void SkyWindow::ConnectHandlers() {
   }
   connect(today_, &QCheckBox::toggled, this, &SkyWindow::Site_Change);
   connect(date_, &QDateEdit::dateChanged, this, &SkyWindow::Site_Change);
+  connect(motor_, &QCheckBox::toggled, this, &SkyWindow::Motor_Change);
+  connect(limit_, &QSpinBox::valueChanged, this, &SkyWindow::Motor_Change);
   connect(view_, &ChartView::maskEdited, this, &SkyWindow::Mask_Change);
   connect(view_, &ChartView::strokeFinished, this, &SkyWindow::Stroke_Finish);
   connect(view_, &ChartView::satelliteClicked, this, &SkyWindow::Select);
@@ -252,6 +287,12 @@ void SkyWindow::RestoreSettings() {
   const QDate day = QDate::fromString(settings_->value(kDate).toString(), Qt::ISODate);
   date_->setDate(day.isValid() ? day : QDate::currentDate());
   date_->setEnabled(!today_->isChecked());
+  motor_->setChecked(settings_->value(kMotor, false).toBool());
+  bool limitRead = false;
+  const int limit = settings_->value(kMotorLimit).toInt(&limitRead);
+  limit_->setValue(limitRead ? std::clamp(limit, kMinMotorLimit, kMaxMotorLimit)
+                             : static_cast<int>(kDefaultMotorLimitDeg));
+  limit_->setEnabled(motor_->isChecked());
   const QStringList heights = settings_->value(kMask).toStringList();
   if (!heights.isEmpty()) {
     std::vector<double> values;
@@ -274,6 +315,14 @@ void SkyWindow::Site_Change() {
   if (restoring_) return;
   date_->setEnabled(!today_->isChecked());
   SaveSite();
+  Rebuild();
+}
+
+void SkyWindow::Motor_Change() {
+  if (restoring_) return;
+  limit_->setEnabled(motor_->isChecked());
+  settings_->setValue(kMotor, motor_->isChecked());
+  settings_->setValue(kMotorLimit, limit_->value());
   Rebuild();
 }
 
@@ -351,7 +400,9 @@ void SkyWindow::Rebuild() {
   // Keep the selected satellite selected when only the figures change.
   const QString selectedName =
       selected_ >= 0 ? chart_.satellites[selected_].name + chart_.satellites[selected_].longitude : QString();
-  chart_ = BuildChart(site, catalogue_.satellites, mask_);
+  const std::optional<double> motorLimit =
+      motor_->isChecked() ? std::optional<double>(limit_->value()) : std::nullopt;
+  chart_ = BuildChart(site, catalogue_.satellites, mask_, motorLimit);
   QStringList notes;
   if (!chart_.problem.isEmpty()) notes << chart_.problem;
   if (!catalogue_.found) {
@@ -369,6 +420,7 @@ void SkyWindow::Rebuild() {
   // BuildChart has applied the horizon, and the table takes it from there.
   FillTable();
   UpdateMaskButtons();
+  ShowMount();
   for (int i = 0; i < static_cast<int>(chart_.satellites.size()); ++i) {
     if (chart_.satellites[i].name + chart_.satellites[i].longitude == selectedName) Select(i);
   }
@@ -406,6 +458,13 @@ void SkyWindow::ShowSelection() {
     return;
   }
   const SkySatellite& s = chart_.satellites[selected_];
+  QString motor = QStringLiteral("\n馬達角 %1").arg(QString::fromStdString(FormatMotorAngle(s.motor_angle)));
+  if (s.diseqc) motor += QStringLiteral("\nDiSEqC %1").arg(QString::fromStdString(FormatDiseqc(*s.diseqc)));
+  if (chart_.motor_limit) {
+    motor += std::fabs(s.motor_angle) <= *chart_.motor_limit
+                 ? QStringLiteral("\n追蹤誤差 %1").arg(QString::number(s.mount_miss, 'f', 2))
+                 : QStringLiteral("\n超出馬達轉動範圍");
+  }
   details_->setText(QStringLiteral("%1  %2\n方位角 %3\n仰角 %4\n磁方位角 %5\n極化角 %6 %7\n距離 %8 km\n頻段 %9%10")
                         .arg(s.name, s.longitude, s.azimuth_text, s.elevation_text,
                              QString::number(s.bearing, 'f', 2), Signed(s.skew),
@@ -413,8 +472,28 @@ void SkyWindow::ShowSelection() {
                                          : QStringLiteral("從天線背後看逆時針"),
                              QString::number(s.range_km, 'f', 1),
                              s.bands.isEmpty() ? QStringLiteral("不詳") : s.bands)
-                        .arg(s.hidden ? QStringLiteral("\n被遮蔽物擋住") : QString()));
+                        .arg(motor + (s.hidden ? QStringLiteral("\n被遮蔽物擋住") : QString())));
   lnb_->setSkew(s.skew);
+}
+
+// The polar mount's set-up for the site, while the dish has a motor.
+void SkyWindow::ShowMount() {
+  if (!chart_.motor_limit || !chart_.problem.isEmpty()) {
+    mount_->clear();
+    return;
+  }
+  QString text = QStringLiteral("馬達仰角 %1　偏移角 %2")
+                     .arg(QString::number(chart_.mount.motor_elevation, 'f', 2),
+                          QString::number(chart_.mount.declination_offset, 'f', 2));
+  if (chart_.reach) {
+    const auto end = [this](double offset) {
+      return QString::fromStdString(FormatArcLongitude(chart_.site_lon_east + offset));
+    };
+    text += QStringLiteral("　可及 %1 至 %2　弧端追蹤誤差 %3")
+                .arg(end(chart_.reach->west_offset), end(chart_.reach->east_offset),
+                     QString::number(chart_.reach_end_miss, 'f', 2));
+  }
+  mount_->setText(text);
 }
 
 void SkyWindow::SaveSite() {

@@ -17,6 +17,7 @@ class QPushButton;
 class QRadioButton;
 class QSettings;
 class QSortFilterProxyModel;
+class QSpinBox;
 class QStandardItemModel;
 class QTableView;
 
@@ -43,6 +44,7 @@ class SkyWindow : public QWidget {
 
  private:
   void CreateSiteRow();
+  void CreateMotorRow();
   void CreateChartAndTable();
   void CreateSelectionPanel();
   void LayOut();
@@ -50,6 +52,7 @@ class SkyWindow : public QWidget {
   void RestoreSettings();
 
   void Site_Change();
+  void Motor_Change();
   void Mask_Change();
   void Stroke_Finish();
   void Undo_Click();
@@ -60,6 +63,7 @@ class SkyWindow : public QWidget {
   void FillTable();
   void UpdateMaskButtons();
   void ShowSelection();
+  void ShowMount();
   void SaveSite();
   void SaveMask();
 
@@ -79,6 +83,9 @@ class SkyWindow : public QWidget {
   QCheckBox* today_ = nullptr;
   QDateEdit* date_ = nullptr;
   QLabel* message_ = nullptr;
+  QCheckBox* motor_ = nullptr;
+  QSpinBox* limit_ = nullptr;
+  QLabel* mount_ = nullptr;
   ChartView* view_ = nullptr;
   QPushButton* undo_ = nullptr;
   QPushButton* clear_ = nullptr;

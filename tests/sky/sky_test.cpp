@@ -4,7 +4,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCheckBox>
+#include <QImage>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
@@ -16,6 +19,7 @@
 
 #include "chartpainter.h"
 #include "chartview.h"
+#include "colours.h"
 #include "fonts.h"
 #include "horizonmask.h"
 #include "skymodel.h"
@@ -69,6 +73,8 @@ class SkyTest : public QObject {
   void tableAndChartSelectTogether();
   void dragOnTheChartDrawsTheHorizon();
   void badInputInTheWindow();
+  void motorGreysTheArcBeyondItsTravel();
+  void motorSettingShowsTheMountAndIsRemembered();
 
  private:
   QTemporaryDir dir_;
@@ -348,6 +354,94 @@ void SkyTest::badInputInTheWindow() {
   window.findChild<QLineEdit*>(QStringLiteral("latitude"))->setText(QStringLiteral("25"));
   QVERIFY(window.message().isEmpty());
   QVERIFY(!window.chart().satellites.empty());
+}
+
+// Counts the pixels of a colour near a point of the chart.
+int PixelsNear(const QImage& image, QPointF at, const QColor& colour, int radius = 3) {
+  int found = 0;
+  for (int y = int(at.y()) - radius; y <= int(at.y()) + radius; ++y) {
+    for (int x = int(at.x()) - radius; x <= int(at.x()) + radius; ++x) {
+      if (image.rect().contains(x, y) && QColor(image.pixel(x, y)) == colour) ++found;
+    }
+  }
+  return found;
+}
+
+void SkyTest::motorGreysTheArcBeyondItsTravel() {
+  constexpr double kLimit = 30;
+  // No satellites: their points are desktop blue too.
+  const SkyChart chart = BuildChart(Site("121.5", false, "25.05", true), {}, {}, kLimit);
+  QCOMPARE(chart.arc_motor_angle.size(), chart.arc.size());
+  QVERIFY(chart.reach && chart.reach->limited_by_motor);
+  QImage image(960, 540, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&image);
+  PaintChart(painter, image.rect(), chart, {});
+  painter.end();
+  const ChartGeometry g(image.rect(), chart.centre_azimuth);
+  // Sample the arc between the satellites' points: inside the travel it is
+  // drawn in the desktop blue, beyond it in none of it.
+  int inside = 0, beyond = 0;
+  for (std::size_t i = 1; i < chart.arc.size(); i += 8) {
+    const double angle = std::fabs(chart.arc_motor_angle[i]);
+    if (std::fabs(angle - kLimit) < 3) continue;  // where the two styles meet
+    const QPointF on = g.ToPixel(chart.arc[i].x(), chart.arc[i].y());
+    const int blue = PixelsNear(image, on, dishaim::ui::kDesktop, 1);
+    if (angle < kLimit) {
+      ++inside;
+      QVERIFY2(blue > 0, qPrintable(QString::number(angle)));
+    } else {
+      ++beyond;
+      QVERIFY2(blue == 0, qPrintable(QString::number(angle)));
+    }
+  }
+  QVERIFY(inside > 5 && beyond > 5);
+  // A fixed dish has the whole arc in blue, and no motor figures.
+  const SkyChart fixed = BuildChart(Site("121.5", false, "25.05", true), {}, {});
+  QVERIFY(!fixed.motor_limit && !fixed.reach);
+}
+
+void SkyTest::motorSettingShowsTheMountAndIsRemembered() {
+  const QString path = dir_.filePath(QStringLiteral("motor.ini"));
+  QRect chartPlace;
+  {
+    QSettings settings(path, QSettings::IniFormat);
+    SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, true});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* mount = window.findChild<QLabel*>(QStringLiteral("mount"));
+    auto* limit = window.findChild<QSpinBox*>(QStringLiteral("motorLimit"));
+    auto* view = window.findChild<ChartView*>();
+    QVERIFY(mount->text().isEmpty());
+    QVERIFY(!limit->isEnabled());
+    chartPlace = view->geometry();
+    window.findChild<QCheckBox*>(QStringLiteral("motor"))->setChecked(true);
+    QVERIFY(limit->isEnabled());
+    QCOMPARE(limit->value(), 75);
+    // Taipei at 25.05N: the axis 64.95 above the horizon, the dish 4.22 down.
+    QVERIFY2(mount->text().startsWith(QStringLiteral("馬達仰角 64.95　偏移角 4.22　可及 ")),
+             qPrintable(mount->text()));
+    QVERIFY(window.chart().motor_limit == 75.0);
+    limit->setValue(40);
+    QCOMPARE(*window.chart().motor_limit, 40.0);
+    QCOMPARE(view->geometry(), chartPlace);  // nothing moved
+    // The selection names the motor angle and its command.
+    int far = -1;
+    for (int i = 0; i < static_cast<int>(window.chart().satellites.size()); ++i) {
+      if (std::fabs(window.chart().satellites[i].motor_angle) > 50) far = i;
+    }
+    QVERIFY(far >= 0);
+    window.Select(far);
+    const QString details = window.findChild<QLabel*>(QStringLiteral("details"))->text();
+    QVERIFY2(details.contains(QStringLiteral("\n馬達角 ")) &&
+                 details.contains(QStringLiteral("\nDiSEqC E0 31 6E ")) &&
+                 details.contains(QStringLiteral("超出馬達轉動範圍")),
+             qPrintable(details));
+  }
+  QSettings settings(path, QSettings::IniFormat);
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, true});
+  QVERIFY(window.findChild<QCheckBox*>(QStringLiteral("motor"))->isChecked());
+  QCOMPARE(window.findChild<QSpinBox*>(QStringLiteral("motorLimit"))->value(), 40);
+  QCOMPARE(*window.chart().motor_limit, 40.0);
 }
 
 QTEST_MAIN(SkyTest)
