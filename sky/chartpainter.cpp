@@ -31,6 +31,8 @@ const QColor kGrid(200, 196, 186);
 const QColor kMask(150, 120, 90, 170);
 const QColor kInk(0, 0, 0);
 const QColor kHiddenInk(140, 140, 140);
+// A satellite a motor cannot turn to.
+const QColor kUnreachable(200, 200, 200);
 const QColor kSelected(200, 0, 0);
 
 }  // namespace
@@ -284,8 +286,11 @@ void PaintChart(QPainter& painter, const QRectF& area, const SkyChart& chart,
   for (int i = 0; i < static_cast<int>(chart.satellites.size()); ++i) {
     const SkySatellite& s = chart.satellites[i];
     const QRectF r = PointRect(g.ToPixel(s.azimuth, s.elevation));
-    painter.setPen(QPen(s.hidden ? kHiddenInk : kInk, 1));
-    painter.setBrush(s.hidden ? QBrush(Qt::NoBrush) : QBrush(dishaim::ui::kDesktop));
+    // Beyond a motor's travel, grey like the arc there.
+    const bool unreachable = chart.motor_limit && std::fabs(s.motor_angle) > *chart.motor_limit;
+    painter.setPen(QPen(s.hidden || unreachable ? kHiddenInk : kInk, 1));
+    painter.setBrush(s.hidden ? QBrush(Qt::NoBrush)
+                              : QBrush(unreachable ? kUnreachable : dishaim::ui::kDesktop));
     painter.drawEllipse(r);
     if (i == selected || i == hovered) {
       painter.setPen(QPen(i == selected ? kSelected : kInk, 1.5));
