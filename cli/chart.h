@@ -1,16 +1,56 @@
 // dishaim-cli --chart: the sky chart to a PNG or SVG file.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "dishaim/aiming.h"
+#include "dishaim/catalogue.h"
 
 namespace dishaim::cli {
 
-enum class ChartOutcome { kWritten, kRefused, kNothingInSight, kNotWritten };
+enum class ChartFormat { kPng, kSvg };
 
-// Draws the chart for a site (magnitudes and sides) on a day into a file of
-// width x height pixels; `message` says what went wrong otherwise.
-ChartOutcome WriteChartFile(const std::string& path, double lon, bool lon_west, double lat,
-                            bool lat_north, int year, int month, int day, int width, int height,
-                            std::string& message);
+// The kind of file by the extension of its name, in either case; nullopt
+// for any other, which is the caller's mistake whatever the site.
+inline std::optional<ChartFormat> ChartFormatOf(std::string_view path) {
+#ifdef _WIN32
+  const std::size_t slash = path.find_last_of("/\\");
+#else
+  const std::size_t slash = path.find_last_of('/');
+#endif
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot == std::string_view::npos || name.size() - dot != 4) return std::nullopt;
+  std::string suffix(name.substr(dot + 1));
+  for (char& c : suffix) c = static_cast<char>(c | 0x20);
+  if (suffix == "png") return ChartFormat::kPng;
+  if (suffix == "svg") return ChartFormat::kSvg;
+  return std::nullopt;
+}
+
+// What became of a chart: drawn and written, or what stopped it.
+enum class ChartFailure {
+  kNone,
+  kUnknownKind,     // FILE ends in neither .png nor .svg
+  kRefused,         // the site's text cannot be computed with
+  kNothingInSight,  // no part of the arc is above the horizon
+  kNoMemory,        // the image could not be made
+  kNotWritten,      // the file could not be written; any old one is untouched
+};
+
+struct ChartOutcome {
+  ChartFailure failure = ChartFailure::kNone;
+  std::string message;      // why, when it failed
+  Declination declination;  // the compass scale's, once the chart is drawn
+};
+
+// Draws the chart for a site (magnitudes and sides) on a day, with the
+// catalogue's satellites, into a file of width x height pixels.
+ChartOutcome WriteChartFile(const std::string& path, const std::vector<Satellite>& satellites,
+                            double lon, bool lon_west, double lat, bool lat_north, int year,
+                            int month, int day, int width, int height);
 
 }  // namespace dishaim::cli

@@ -56,7 +56,8 @@ constexpr std::string_view kUsage =
     "       dishaim-cli --motor [--limit DEG] SAT SITE_LON SITE_LAT\n"
     "       dishaim-cli --motor [--limit DEG] [--catalogue DIR] --sat NAME SITE_LON SITE_LAT\n"
     "       dishaim-cli [--date YYYY-MM-DD] --arc SITE_LON SITE_LAT [--step DEG]\n"
-    "       dishaim-cli [--date YYYY-MM-DD] --chart FILE SITE_LON SITE_LAT [--size WxH]\n"
+    "       dishaim-cli [--date YYYY-MM-DD] [--catalogue DIR] --chart FILE SITE_LON SITE_LAT\n"
+    "                   [--size WxH]\n"
     "       dishaim-cli --batch\n"
     "       dishaim-cli --help | --version\n";
 
@@ -105,7 +106,8 @@ constexpr std::string_view kHelp =
     "      Draws the sky chart of dishaim-sky for the site (the visible arc,\n"
     "      the catalogue's satellites by name, the true and compass scales)\n"
     "      into FILE, PNG or SVG by its extension; 960x540 pixels unless\n"
-    "      --size says otherwise (200x150 to 8000x8000).\n"
+    "      --size says otherwise (200x150 to 8000x8000). FILE is replaced only\n"
+    "      once the whole image is written; if that fails it is left as it was.\n"
     "  --date YYYY-MM-DD\n"
     "      The day for the magnetic declination (World Magnetic Model 2025, made\n"
     "      for 2025 to 2029; other years are extrapolated, and said so). Today\n"
@@ -113,7 +115,8 @@ constexpr std::string_view kHelp =
     "  --catalogue DIR\n"
     "      The folder of DVB-S tuning tables the names come from: default\n"
     "      $DISHAIM_CATALOGUE, else /usr/share/dvb/dvb-s (Debian's\n"
-    "      dtv-scan-tables). Unreadable tables are skipped with a warning.\n"
+    "      dtv-scan-tables), for --sat, --list and --chart. Unreadable tables\n"
+    "      are skipped with a warning.\n"
     "  --batch\n"
     "      Reads lines of six TAB-separated fields from standard input\n"
     "      (SAT, E|W, SITE_LON, E|W, SITE_LAT, N|S; letters in either case;\n"
@@ -521,7 +524,41 @@ int RunSat(std::string_view name, const std::vector<Argument>& args, const Day& 
 }
 
 int RunChart(std::string_view file, const std::vector<Argument>& args, const Day& day,
-             std::optional<std::string_view> size_text) {
+             std::optional<std::string_view> size_text, std::optional<std::string_view> folder) {
+#ifdef DISHAIM_WITH_CHART
+  using dishaim::cli::ChartFailure;
+  using dishaim::cli::ChartOutcome;
+  // What stopped the chart, said, and its exit status: the one place a
+  // failure's kind becomes a status.
+  const auto failed = [&](const ChartOutcome& outcome) {
+    const std::string where = "dishaim-cli: --chart " + Quoted(file) + ": ";
+    switch (outcome.failure) {
+      case ChartFailure::kNone:
+        return kExitAnswered;
+      case ChartFailure::kUnknownKind:
+        return UsageError("--chart " + Quoted(file) + ": " + outcome.message);
+      case ChartFailure::kRefused:
+        Write(stderr, "dishaim-cli: " + std::string(dishaim::text::kStatusRefused) + " (" +
+                          outcome.message + ")\n");
+        return kExitRefused;
+      case ChartFailure::kNothingInSight:
+        Write(stderr, "dishaim-cli: " + std::string(dishaim::text::kStatusBeyondCoverage) + " (" +
+                          outcome.message + ")\n");
+        return kExitBeyondCoverage;
+      case ChartFailure::kNoMemory:
+        Write(stderr, where + outcome.message + "\n");
+        return kExitRefused;
+      case ChartFailure::kNotWritten:
+        Write(stderr, where + "cannot write: " + outcome.message + "\n");
+        return kExitRefused;
+    }
+    return kExitRefused;
+  };
+  // The kind of file is checked first: it is the same mistake at any site.
+  if (!dishaim::cli::ChartFormatOf(file)) {
+    return failed({ChartFailure::kUnknownKind, "the file must end in .png or .svg", {}});
+  }
+#endif
   int width = 960, height = 540;
   if (size_text) {
     const std::string text(*size_text);
@@ -544,35 +581,31 @@ int RunChart(std::string_view file, const std::vector<Argument>& args, const Day
   const std::optional<SiteArgs> read = ReadSite(args);
   if (!read) return kExitUsage;
   const auto& [lon, lat] = *read;
+#ifdef DISHAIM_WITH_CHART
+  // The catalogue as --list reads it: the same folder, warnings and refusal.
+  const std::optional<dishaim::Catalogue> catalogue = OpenCatalogue(folder);
+  if (!catalogue) return kExitRefused;
   if (lon.number.empty || lat.number.empty) {
     Display refused;
     refused.refusal = dishaim::Refusal::kEmpty;
     refused.refused_field = lon.number.empty ? dishaim::Field::kSiteLon : dishaim::Field::kSiteLat;
     return Refused(refused, args);
   }
-#ifdef DISHAIM_WITH_CHART
-  std::string message;
-  switch (dishaim::cli::WriteChartFile(std::string(file), lon.number.value, lon.negative_side,
-                                       lat.number.value, !lat.negative_side, day.year,
-                                       day.month, day.day, width, height, message)) {
-    case dishaim::cli::ChartOutcome::kWritten:
-      return kExitAnswered;
-    case dishaim::cli::ChartOutcome::kNothingInSight:
-      Write(stderr, "dishaim-cli: " + std::string(dishaim::text::kStatusBeyondCoverage) + " (" +
-                        message + ")\n");
-      return kExitBeyondCoverage;
-    case dishaim::cli::ChartOutcome::kRefused:
-      Write(stderr, "dishaim-cli: " + std::string(dishaim::text::kStatusRefused) + " (" + message +
-                        ")\n");
-      return kExitRefused;
-    case dishaim::cli::ChartOutcome::kNotWritten:
-      Write(stderr, "dishaim-cli: --chart " + Quoted(file) + ": " + message + "\n");
-      return message.find(".png or .svg") != std::string::npos ? kExitUsage : kExitRefused;
+  const ChartOutcome outcome = dishaim::cli::WriteChartFile(
+      std::string(file), catalogue->satellites, lon.number.value, lon.negative_side,
+      lat.number.value, !lat.negative_side, day.year, day.month, day.day, width, height);
+  // Said whenever a chart was drawn with the declination, as --list says it.
+  if (outcome.failure != ChartFailure::kRefused &&
+      outcome.failure != ChartFailure::kNothingInSight) {
+    NoteExtrapolation(outcome.declination);
   }
-  return kExitRefused;
+  return failed(outcome);
 #else
   (void)file;
   (void)day;
+  (void)folder;
+  (void)lon;
+  (void)lat;
   Write(stderr, "dishaim-cli: --chart needs the program built with Qt (DISHAIM_BUILD_GUI)\n");
   return kExitUsage;
 #endif
@@ -900,7 +933,9 @@ int Run(int argc, char** argv) {
     motor_question.limit = *limit;
   }
   const MotorQuestion* asked_motor = motor ? &motor_question : nullptr;
-  if (catalogue && !list && !sat_name) return UsageError("--catalogue goes with --list or --sat");
+  if (catalogue && !list && !sat_name && !chart_file) {
+    return UsageError("--catalogue goes with --list, --sat or --chart");
+  }
   if (batch) {
     if (date_text) return UsageError("--date does not go with --batch");
     if (!positional.empty()) return UsageError("--batch takes no value: " + Quoted(positional[0]));
@@ -933,7 +968,7 @@ int Run(int argc, char** argv) {
     return RunArc(site, step, day);
   }
   if (list) return RunList(site, day, catalogue);
-  if (chart_file) return RunChart(*chart_file, site, day, size_text);
+  if (chart_file) return RunChart(*chart_file, site, day, size_text, catalogue);
   if (sat_name) return RunSat(*sat_name, site, day, catalogue, asked_motor);
   if (positional.empty()) return UsageError("no values given");
   if (positional.size() < 3) return UsageError("expected SAT SITE_LON SITE_LAT");

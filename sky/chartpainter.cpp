@@ -1,10 +1,14 @@
 #include "chartpainter.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainterPath>
+#include <QSaveFile>
 #include <QSvgGenerator>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "colours.h"
@@ -316,44 +320,96 @@ void PaintChart(QPainter& painter, const QRectF& area, const SkyChart& chart,
   painter.restore();
 }
 
-bool WriteChart(const QString& path, const SkyChart& chart, const HorizonMask& mask, QSize size,
-                QString* error) {
+namespace {
+
+// QSvgGenerator states the size in millimetres at some screen's resolution;
+// a chart asked for in pixels says pixels, so that it opens at that size.
+bool SizeInPixels(QByteArray& svg, QSize size) {
+  const qsizetype tag = svg.indexOf("<svg ");
+  const qsizetype tag_end = tag < 0 ? -1 : svg.indexOf('>', tag);
+  if (tag_end < 0) return false;
+  const auto set = [&](const QByteArray& name, int value) {
+    const QByteArray key = ' ' + name + "=\"";
+    const qsizetype from = svg.indexOf(key, tag);
+    if (from < 0 || from > tag_end) return false;
+    const qsizetype value_from = from + key.size();
+    const qsizetype value_end = svg.indexOf('"', value_from);
+    if (value_end < 0 || value_end > tag_end) return false;
+    svg.replace(value_from, value_end - value_from, QByteArray::number(value));
+    return true;
+  };
+  return set("width", size.width()) && set("height", size.height());
+}
+
+// Replaces the file at `path` with `bytes` only once they are all written
+// and synced: a full disk or a missing folder leaves the old file whole.
+ChartFileError Save(const QString& path, const QByteArray& bytes, QString* error) {
+  QSaveFile file(path);
+  // Qt drops the reason of a failed write or commit; the system's is
+  // still in errno. An uncommitted file is discarded when it goes.
+  const auto reason = [&] { return errno != 0 ? qt_error_string(errno) : file.errorString(); };
+  errno = 0;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    *error = file.errorString();
+  } else if (file.write(bytes) != bytes.size() || !file.commit()) {
+    *error = reason();
+  } else {
+    return ChartFileError::kNone;
+  }
+  return ChartFileError::kCannotWrite;
+}
+
+}  // namespace
+
+ChartFileError WriteChart(const QString& path, const SkyChart& chart, const HorizonMask& mask,
+                          QSize size, QString* error) {
   const QString suffix = QFileInfo(path).suffix().toLower();
   const QRectF area(QPointF(0, 0), QSizeF(size));
+  // Made in memory first: the encoders then never meet a failing disk, and
+  // a half-written image never reaches the file.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
   if (suffix == QLatin1String("png")) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+      *error = QStringLiteral("not enough memory for an image of %1x%2 pixels")
+                   .arg(size.width())
+                   .arg(size.height());
+      return ChartFileError::kNoMemory;
+    }
     image.fill(dishaim::ui::kButtonFace);
     {
       QPainter painter(&image);
       PaintChart(painter, area, chart, mask);
     }
-    if (!image.save(path, "PNG")) {
-      *error = QStringLiteral("cannot write ") + path;
-      return false;
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image)) {  // into memory: only memory can run out
+      *error = QStringLiteral("not enough memory to encode the PNG");
+      return ChartFileError::kNoMemory;
     }
-    return true;
-  }
-  if (suffix == QLatin1String("svg")) {
+  } else if (suffix == QLatin1String("svg")) {
     QSvgGenerator svg;
-    svg.setFileName(path);
+    svg.setOutputDevice(&buffer);
     svg.setSize(size);
     svg.setViewBox(area);
     svg.setTitle(QStringLiteral("衛星天空圖"));
     QPainter painter;
     if (!painter.begin(&svg)) {
-      *error = QStringLiteral("cannot write ") + path;
-      return false;
+      *error = QStringLiteral("cannot start the SVG");
+      return ChartFileError::kCannotWrite;
     }
     PaintChart(painter, area, chart, mask);
     painter.end();
-    if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0) {
-      *error = QStringLiteral("cannot write ") + path;
-      return false;
+    if (!SizeInPixels(bytes, size)) {
+      *error = QStringLiteral("the SVG has no size to set");
+      return ChartFileError::kCannotWrite;
     }
-    return true;
+  } else {
+    *error = QStringLiteral("the file must end in .png or .svg");
+    return ChartFileError::kUnknownKind;
   }
-  *error = QStringLiteral("the file must end in .png or .svg");
-  return false;
+  return Save(path, bytes, error);
 }
 
 }  // namespace dishaim::sky

@@ -57,9 +57,13 @@ std::vector<LabelPlacement> PlaceLabels(const SkyChart& chart, const ChartGeomet
 void PaintChart(QPainter& painter, const QRectF& area, const SkyChart& chart,
                 const HorizonMask& mask, int selected = -1, int hovered = -1);
 
-// Writes the chart as PNG or SVG by the file's extension. False, with the
-// reason, for another extension or a file that cannot be written.
-bool WriteChart(const QString& path, const SkyChart& chart, const HorizonMask& mask, QSize size,
-                QString* error);
+enum class ChartFileError { kNone, kUnknownKind, kNoMemory, kCannotWrite };
+
+// Writes the chart as PNG or SVG by the file's extension, `size` pixels
+// (the SVG says so in pixels too). The image is made in memory and the file
+// replaced only once all of it is on disk, so a failure leaves any old file
+// as it was; `error` then says why.
+ChartFileError WriteChart(const QString& path, const SkyChart& chart, const HorizonMask& mask,
+                          QSize size, QString* error);
 
 }  // namespace dishaim::sky

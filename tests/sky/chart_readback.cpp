@@ -1,5 +1,5 @@
 // Reads a chart file back: a PNG of the expected size with more than one
-// colour, or an SVG that renders at the expected size.
+// colour, or an SVG whose size and view box are the expected pixels.
 //   chart_readback FILE WIDTH HEIGHT
 #include <QGuiApplication>
 #include <QImage>
@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
   const QSize size(QByteArray(argv[2]).toInt(), QByteArray(argv[3]).toInt());
   if (path.endsWith(QLatin1String(".svg"))) {
     QSvgRenderer svg(path);
-    if (!svg.isValid() || svg.viewBoxF().size().toSize() != size) {
+    // Its own size in pixels too, so that it opens as large as it was asked for.
+    if (!svg.isValid() || svg.viewBoxF().size().toSize() != size || svg.defaultSize() != size) {
       std::fprintf(stderr, "not an SVG of %dx%d\n", size.width(), size.height());
       return 1;
     }
