@@ -29,6 +29,7 @@
 #include "dishaim/aiming.h"
 #include "dishaim/calculation.h"
 #include "dishaim/catalogue.h"
+#include "dishaim/text_escape.h"
 #include "dishaim/version.h"
 
 namespace {
@@ -421,7 +422,8 @@ int RunSingle(const std::vector<Argument>& args, const Day& day) {
 }
 
 // The catalogue, from --catalogue, $DISHAIM_CATALOGUE or Debian's folder;
-// nullopt (said why) when there is none. Skipped tables are warned about.
+// nullopt (said why) when there is none or no table in it could be read.
+// Skipped tables are warned about, their names made printable.
 std::optional<dishaim::Catalogue> OpenCatalogue(std::optional<std::string_view> chosen) {
   std::string folder(dishaim::kDefaultCatalogueDir);
   if (chosen) {
@@ -430,16 +432,34 @@ std::optional<dishaim::Catalogue> OpenCatalogue(std::optional<std::string_view> 
     folder = env;
   }
   dishaim::Catalogue catalogue = dishaim::LoadCatalogue(folder);
-  if (!catalogue.found) {
-    Write(stderr, "dishaim-cli: no satellite catalogue in " + Quoted(folder) +
-                      "; install Debian's tuning tables (apt install dtv-scan-tables), or name "
-                      "a folder of them with --catalogue DIR\n");
-    return std::nullopt;
-  }
   for (const std::string& warning : catalogue.warnings) {
-    Write(stderr, "dishaim-cli: catalogue: " + warning + "\n");
+    Write(stderr, "dishaim-cli: catalogue: " + dishaim::EscapeControls(warning) + "\n");
   }
-  return catalogue;
+  switch (catalogue.status) {
+    case dishaim::CatalogueStatus::kRead:
+      return catalogue;
+    case dishaim::CatalogueStatus::kMissing:
+      Write(stderr, "dishaim-cli: no satellite catalogue in " + Quoted(folder) +
+                        "; install Debian's tuning tables (apt install dtv-scan-tables), or name "
+                        "a folder of them with --catalogue DIR\n");
+      return std::nullopt;
+    case dishaim::CatalogueStatus::kNoUsableTable:
+      Write(stderr, "dishaim-cli: no tuning table could be read in " + Quoted(folder) +
+                        (catalogue.warnings.empty() ? ": the folder is empty\n"
+                                                    : ": every file in it was skipped\n"));
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// "Astra (19.2E), Astra (23.5E)": satellites as a person tells them apart.
+std::string NameList(const std::vector<const dishaim::Satellite*>& satellites) {
+  std::string list;
+  for (const dishaim::Satellite* s : satellites) {
+    list += (list.empty() ? "" : ", ") + dishaim::EscapeControls(s->name) + " (" +
+            dishaim::FormatLongitude(s->lon_count) + ")";
+  }
+  return list;
 }
 
 int RunSat(std::string_view name, const std::vector<Argument>& args, const Day& day,
@@ -452,14 +472,16 @@ int RunSat(std::string_view name, const std::vector<Argument>& args, const Day& 
   const std::vector<const dishaim::Satellite*> found =
       dishaim::FindSatellites(catalogue->satellites, name);
   if (found.empty()) {
-    return UsageError("--sat " + Quoted(name) + ": no satellite of that name in the catalogue");
+    const std::vector<const dishaim::Satellite*> close =
+        dishaim::CloseNames(catalogue->satellites, name);
+    return UsageError("--sat " + Quoted(name) + ": no satellite of that name in the catalogue" +
+                      (close.empty() ? "" : "; did you mean " + NameList(close) + "?"));
   }
   if (found.size() > 1) {
-    std::string list;
-    for (const dishaim::Satellite* s : found) {
-      list += (list.empty() ? "" : ", ") + s->name + " (" + dishaim::FormatLongitude(s->lon_count) + ")";
-    }
-    return UsageError("--sat " + Quoted(name) + ": fits several satellites: " + list);
+    const dishaim::Satellite& first = *found.front();
+    return UsageError("--sat " + Quoted(name) + ": fits several satellites: " + NameList(found) +
+                      "; add the longitude, as in \"" + dishaim::EscapeControls(first.name) + " " +
+                      dishaim::FormatLongitude(first.lon_count) + "\"");
   }
   const dishaim::Satellite& sat = *found.front();
   const std::int64_t count = sat.lon_count < 0 ? -sat.lon_count : sat.lon_count;
@@ -467,7 +489,8 @@ int RunSat(std::string_view name, const std::vector<Argument>& args, const Day& 
   const TypedNumber sat_lon{false, static_cast<double>(count) / dishaim::Fixed4::kScale};
   const TypedFields fields{sat_lon, sat.lon_count < 0, lon.number, lon.negative_side,
                            lat.number, !lat.negative_side};
-  std::string out = "衛星 " + sat.name + " " + dishaim::FormatLongitude(sat.lon_count) + "\n";
+  std::string out = "衛星 " + dishaim::EscapeControls(sat.name) + " " +
+                    dishaim::FormatLongitude(sat.lon_count) + "\n";
   return Answer(fields, SiteOf(lon, lat), sat.lon_east, day, args, std::move(out));
 }
 
@@ -568,7 +591,7 @@ int RunList(const std::vector<Argument>& args, const Day& day,
   std::string out = "衛星\t經度\t方位角\t仰角\t極化角\t磁方位角\t頻段與極化\n";
   for (const Row& row : rows) {
     const Aiming aim = AimAt(site, row.sat->lon_east, row.shown.azimuth_degrees, declination.degrees);
-    out += row.sat->name + "\t" + dishaim::FormatLongitude(row.sat->lon_count) + "\t" +
+    out += dishaim::EscapeControls(row.sat->name) + "\t" + dishaim::FormatLongitude(row.sat->lon_count) + "\t" +
            row.shown.azimuth + "\t" + row.shown.elevation + "\t" + Signed2(aim.skew) + "\t" +
            Fixed(aim.bearing, 2) + "\t" + dishaim::DescribeBands(*row.sat) + "\n";
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "dishaim/catalogue.h"
 
@@ -85,6 +86,7 @@ class Folder : public ::testing::Test {
 
 TEST_F(Folder, MergesDuplicatesAndSkipsBrokenTables) {
   ASSERT_TRUE(catalogue.found);
+  EXPECT_EQ(catalogue.status, CatalogueStatus::kRead);
   EXPECT_EQ(catalogue.warnings.size(), 6u);
   std::vector<std::string> names;
   for (const Satellite& s : catalogue.satellites) names.push_back(s.name);
@@ -108,15 +110,22 @@ TEST_F(Folder, NamesMatchIgnoringCaseBlanksAndDashes) {
   EXPECT_EQ(Named("ABS2"), Named("abs 2"));
 }
 
-TEST_F(Folder, AmbiguousAndUnknownNames) {
-  EXPECT_EQ(FindSatellites(catalogue.satellites, "asia").size(), 2u);
+// The start of a name names nothing; it is only offered as a close name.
+TEST_F(Folder, PrefixesAndUnknownNames) {
+  EXPECT_TRUE(FindSatellites(catalogue.satellites, "asia").empty());
+  const auto close = CloseNames(catalogue.satellites, "asia");
+  ASSERT_EQ(close.size(), 2u);
+  EXPECT_EQ(close[0]->name, "AsiaSat 7");
+  EXPECT_EQ(close[1]->name, "AsiaSat3S");
   EXPECT_TRUE(FindSatellites(catalogue.satellites, "nosuch").empty());
+  EXPECT_TRUE(CloseNames(catalogue.satellites, "nosuch").empty());
   EXPECT_TRUE(FindSatellites(catalogue.satellites, " - ").empty());
 }
 
 TEST(Catalogue, MissingFolderIsSaid) {
   const Catalogue c = LoadCatalogue("/nonexistent/dishaim/catalogue");
   EXPECT_FALSE(c.found);
+  EXPECT_EQ(c.status, CatalogueStatus::kMissing);
   EXPECT_TRUE(c.satellites.empty());
 }
 
