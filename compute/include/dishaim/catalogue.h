@@ -104,10 +104,11 @@ std::vector<const Satellite*> FindSatellites(const std::vector<Satellite>& satel
                                              std::string_view typed);
 
 // At most kMaxCloseNames satellites whose names are close to a typed name
-// that FindSatellites found nothing for, best first: a name at another
-// longitude than the one typed, a key the typed key begins, or a key a few
-// edits away (insertions, deletions, changes: at most 1 for keys up to 4
-// bytes, 2 beyond). For suggestions only; never an answer.
+// that FindSatellites found nothing for, best first: the name typed at
+// another longitude than the one typed, a key that begins with the typed
+// one, or a key a few edits away (insertions, deletions, changes: at most
+// 1 for keys up to 4 bytes, 2 beyond); ties in catalogue order. Empty for
+// a typed name with an empty key. For suggestions only; never an answer.
 inline constexpr std::size_t kMaxCloseNames = 8;
 std::vector<const Satellite*> CloseNames(const std::vector<Satellite>& satellites,
                                          std::string_view typed);
