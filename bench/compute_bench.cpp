@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch.h"
 #include "dishaim/aiming.h"
 #include "dishaim/calculation.h"
+#include "dishaim/catalogue.h"
 #include "dishaim/compute.h"
 
 namespace {
@@ -148,5 +150,21 @@ void BM_PlainCLoopPerLine(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 4096);
 }
 BENCHMARK(BM_PlainCLoopPerLine);
+
+// Merging N tables of different names at one longitude, the case that grew
+// with the square of N while each table was compared with every satellite
+// so far (20,000 took 17.7 s). Each round copies the tables first.
+void BM_MergeSatellites(benchmark::State& state) {
+  const std::string table = "[TP]\nFREQUENCY = 11720000\nPOLARIZATION = VERTICAL\n";
+  std::vector<dishaim::Satellite> tables;
+  for (int i = 0; i < state.range(0); ++i) {
+    tables.push_back(*dishaim::ParseChannelTable("Sat-" + std::to_string(i) + "-10.0E", table).satellite);
+  }
+  for (auto _ : state) {
+    std::vector<dishaim::Satellite> copy = tables;
+    benchmark::DoNotOptimize(dishaim::MergeSatellites(std::move(copy)));
+  }
+}
+BENCHMARK(BM_MergeSatellites)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

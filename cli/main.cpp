@@ -32,6 +32,7 @@
 #include "dishaim/calculation.h"
 #include "dishaim/catalogue.h"
 #include "dishaim/motor.h"
+#include "dishaim/text_escape.h"
 #include "dishaim/version.h"
 
 namespace {
@@ -79,8 +80,11 @@ constexpr std::string_view kHelp =
     "      distance to the satellite (距離).\n"
     "  --sat NAME SITE_LON SITE_LAT\n"
     "      The same for a satellite named in the catalogue, after a line naming\n"
-    "      it and its longitude (衛星). Case, blanks, - and _ do not matter\n"
-    "      (asiasat7 is AsiaSat 7); a name that fits several lists them.\n"
+    "      it and its longitude (衛星). The whole name: case, blanks, - and _\n"
+    "      and accents do not matter (asiasat7 is AsiaSat 7), but the start of\n"
+    "      a name is not that name. A name at several longitudes lists them;\n"
+    "      NAME LONGITUDE, the longitude as --list prints it, picks one\n"
+    "      (\"Astra 19.2E\"). A name that fits none may list close names.\n"
     "  --list SITE_LON SITE_LAT\n"
     "      Every catalogue satellite the site can see, from the west horizon to\n"
     "      the east: name, longitude, azimuth, elevation, skew, compass bearing,\n"
@@ -116,7 +120,8 @@ constexpr std::string_view kHelp =
     "      The folder of DVB-S tuning tables the names come from: default\n"
     "      $DISHAIM_CATALOGUE, else /usr/share/dvb/dvb-s (Debian's\n"
     "      dtv-scan-tables), for --sat, --list and --chart. Unreadable tables\n"
-    "      are skipped with a warning.\n"
+    "      are skipped with a warning; a folder with no readable table is an\n"
+    "      error (exit status 1).\n"
     "  --batch\n"
     "      Reads lines of six TAB-separated fields from standard input\n"
     "      (SAT, E|W, SITE_LON, E|W, SITE_LAT, N|S; letters in either case;\n"
@@ -128,7 +133,8 @@ constexpr std::string_view kHelp =
     "      dropped. Each line is answered as soon as the input pauses.\n"
     "\n"
     "Exit status: 0 answered; 1 refused (an empty value, a number too large,\n"
-    "or angles that are not finite), no catalogue, or output not written;\n"
+    "or angles that are not finite), no catalogue or no table read in it,\n"
+    "or output not written;\n"
     "2 usage error, or an argument that cannot be read (a value, a date, a\n"
     "satellite name that fits none or several); 3 beyond coverage (or,\n"
     "with --motor, beyond the motor's travel). With\n"
@@ -473,7 +479,8 @@ int RunSingle(const std::vector<Argument>& args, const Day& day, const MotorQues
 }
 
 // The catalogue, from --catalogue, $DISHAIM_CATALOGUE or Debian's folder;
-// nullopt (said why) when there is none. Skipped tables are warned about.
+// nullopt (said why) when there is none or no table in it could be read.
+// Skipped tables are warned about, their names made printable.
 std::optional<dishaim::Catalogue> OpenCatalogue(std::optional<std::string_view> chosen) {
   std::string folder(dishaim::kDefaultCatalogueDir);
   if (chosen) {
@@ -482,16 +489,34 @@ std::optional<dishaim::Catalogue> OpenCatalogue(std::optional<std::string_view> 
     folder = env;
   }
   dishaim::Catalogue catalogue = dishaim::LoadCatalogue(folder);
-  if (!catalogue.found) {
-    Write(stderr, "dishaim-cli: no satellite catalogue in " + Quoted(folder) +
-                      "; install Debian's tuning tables (apt install dtv-scan-tables), or name "
-                      "a folder of them with --catalogue DIR\n");
-    return std::nullopt;
-  }
   for (const std::string& warning : catalogue.warnings) {
-    Write(stderr, "dishaim-cli: catalogue: " + warning + "\n");
+    Write(stderr, "dishaim-cli: catalogue: " + dishaim::EscapeControls(warning) + "\n");
   }
-  return catalogue;
+  switch (catalogue.status) {
+    case dishaim::CatalogueStatus::kRead:
+      return catalogue;
+    case dishaim::CatalogueStatus::kMissing:
+      Write(stderr, "dishaim-cli: no satellite catalogue in " + Quoted(folder) +
+                        "; install Debian's tuning tables (apt install dtv-scan-tables), or name "
+                        "a folder of them with --catalogue DIR\n");
+      return std::nullopt;
+    case dishaim::CatalogueStatus::kNoUsableTable:
+      Write(stderr, "dishaim-cli: no tuning table could be read in " + Quoted(folder) +
+                        (catalogue.warnings.empty() ? ": the folder is empty\n"
+                                                    : ": every file in it was skipped\n"));
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// "Astra (19.2E), Astra (23.5E)": satellites as a person tells them apart.
+std::string NameList(const std::vector<const dishaim::Satellite*>& satellites) {
+  std::string list;
+  for (const dishaim::Satellite* s : satellites) {
+    list += (list.empty() ? "" : ", ") + dishaim::EscapeControls(s->name) + " (" +
+            dishaim::FormatLongitude(s->lon_count) + ")";
+  }
+  return list;
 }
 
 int RunSat(std::string_view name, const std::vector<Argument>& args, const Day& day,
@@ -504,14 +529,16 @@ int RunSat(std::string_view name, const std::vector<Argument>& args, const Day& 
   const std::vector<const dishaim::Satellite*> found =
       dishaim::FindSatellites(catalogue->satellites, name);
   if (found.empty()) {
-    return UsageError("--sat " + Quoted(name) + ": no satellite of that name in the catalogue");
+    const std::vector<const dishaim::Satellite*> close =
+        dishaim::CloseNames(catalogue->satellites, name);
+    return UsageError("--sat " + Quoted(name) + ": no satellite of that name in the catalogue" +
+                      (close.empty() ? "" : "; did you mean " + NameList(close) + "?"));
   }
   if (found.size() > 1) {
-    std::string list;
-    for (const dishaim::Satellite* s : found) {
-      list += (list.empty() ? "" : ", ") + s->name + " (" + dishaim::FormatLongitude(s->lon_count) + ")";
-    }
-    return UsageError("--sat " + Quoted(name) + ": fits several satellites: " + list);
+    const dishaim::Satellite& first = *found.front();
+    return UsageError("--sat " + Quoted(name) + ": fits several satellites: " + NameList(found) +
+                      "; add the longitude, as in \"" + dishaim::EscapeControls(first.name) + " " +
+                      dishaim::FormatLongitude(first.lon_count) + "\"");
   }
   const dishaim::Satellite& sat = *found.front();
   const std::int64_t count = sat.lon_count < 0 ? -sat.lon_count : sat.lon_count;
@@ -519,7 +546,8 @@ int RunSat(std::string_view name, const std::vector<Argument>& args, const Day& 
   const TypedNumber sat_lon{false, static_cast<double>(count) / dishaim::Fixed4::kScale};
   const TypedFields fields{sat_lon, sat.lon_count < 0, lon.number, lon.negative_side,
                            lat.number, !lat.negative_side};
-  std::string out = "衛星 " + sat.name + " " + dishaim::FormatLongitude(sat.lon_count) + "\n";
+  std::string out = "衛星 " + dishaim::EscapeControls(sat.name) + " " +
+                    dishaim::FormatLongitude(sat.lon_count) + "\n";
   return Answer(fields, SiteOf(lon, lat), sat.lon_east, day, args, motor, std::move(out));
 }
 
@@ -650,7 +678,7 @@ int RunList(const std::vector<Argument>& args, const Day& day,
   std::string out = "衛星\t經度\t方位角\t仰角\t極化角\t磁方位角\t頻段與極化\t馬達角\n";
   for (const Row& row : rows) {
     const Aiming aim = AimAt(site, row.sat->lon_east, row.shown.azimuth_degrees, declination.degrees);
-    out += row.sat->name + "\t" + dishaim::FormatLongitude(row.sat->lon_count) + "\t" +
+    out += dishaim::EscapeControls(row.sat->name) + "\t" + dishaim::FormatLongitude(row.sat->lon_count) + "\t" +
            row.shown.azimuth + "\t" + row.shown.elevation + "\t" + Signed2(aim.skew) + "\t" +
            Fixed(aim.bearing, 2) + "\t" + dishaim::DescribeBands(*row.sat) + "\t" +
            dishaim::FormatMotorAngle(

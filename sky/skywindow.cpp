@@ -405,7 +405,7 @@ void SkyWindow::Rebuild() {
   chart_ = BuildChart(site, catalogue_.satellites, mask_, motorLimit);
   QStringList notes;
   if (!chart_.problem.isEmpty()) notes << chart_.problem;
-  if (!catalogue_.found) {
+  if (!catalogue_.found()) {
     notes << QStringLiteral("找不到衛星目錄 %1：請安裝 dtv-scan-tables 套件。")
                  .arg(QString::fromUtf8(dishaim::kDefaultCatalogueDir.data(),
                                         static_cast<qsizetype>(dishaim::kDefaultCatalogueDir.size())));

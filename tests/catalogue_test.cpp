@@ -2,10 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "dishaim/catalogue.h"
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace dishaim {
 namespace {
@@ -84,7 +92,8 @@ class Folder : public ::testing::Test {
 };
 
 TEST_F(Folder, MergesDuplicatesAndSkipsBrokenTables) {
-  ASSERT_TRUE(catalogue.found);
+  ASSERT_TRUE(catalogue.found());
+  EXPECT_EQ(catalogue.status, CatalogueStatus::kRead);
   EXPECT_EQ(catalogue.warnings.size(), 6u);
   std::vector<std::string> names;
   for (const Satellite& s : catalogue.satellites) names.push_back(s.name);
@@ -108,15 +117,22 @@ TEST_F(Folder, NamesMatchIgnoringCaseBlanksAndDashes) {
   EXPECT_EQ(Named("ABS2"), Named("abs 2"));
 }
 
-TEST_F(Folder, AmbiguousAndUnknownNames) {
-  EXPECT_EQ(FindSatellites(catalogue.satellites, "asia").size(), 2u);
+// The start of a name names nothing; it is only offered as a close name.
+TEST_F(Folder, PrefixesAndUnknownNames) {
+  EXPECT_TRUE(FindSatellites(catalogue.satellites, "asia").empty());
+  const auto close = CloseNames(catalogue.satellites, "asia");
+  ASSERT_EQ(close.size(), 2u);
+  EXPECT_EQ(close[0]->name, "AsiaSat 7");
+  EXPECT_EQ(close[1]->name, "AsiaSat3S");
   EXPECT_TRUE(FindSatellites(catalogue.satellites, "nosuch").empty());
+  EXPECT_TRUE(CloseNames(catalogue.satellites, "nosuch").empty());
   EXPECT_TRUE(FindSatellites(catalogue.satellites, " - ").empty());
 }
 
 TEST(Catalogue, MissingFolderIsSaid) {
   const Catalogue c = LoadCatalogue("/nonexistent/dishaim/catalogue");
-  EXPECT_FALSE(c.found);
+  EXPECT_FALSE(c.found());
+  EXPECT_EQ(c.status, CatalogueStatus::kMissing);
   EXPECT_TRUE(c.satellites.empty());
 }
 
@@ -127,6 +143,241 @@ TEST(Catalogue, LongitudesAsNamed) {
   EXPECT_EQ(FormatLongitude(1), "0.0001E");
   EXPECT_EQ(FormatLongitude(-1800000), "180W");
 }
+
+// --- Names -------------------------------------------------------------------
+
+// Satellites whose names begin alike, one name at three places, an accented
+// name, and one satellite with tables at 180E and 180W.
+const Catalogue& NamesFolder() {
+  static const Catalogue names = LoadCatalogue(DISHAIM_NAMES_FIXTURE);
+  return names;
+}
+
+// "Astra 19.2E, Astra 23.5E": what a typed name picks.
+std::string Picked(const std::vector<const Satellite*>& found) {
+  std::string text;
+  for (const Satellite* s : found) {
+    text += (text.empty() ? "" : ", ") + s->name + " " + FormatLongitude(s->lon_count);
+  }
+  return text;
+}
+
+struct NameCase {
+  const char* label;
+  const char* typed;
+  const char* picked;  // "" when the name names none
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.label; }
+
+const NameCase kNames[] = {
+    // The start of another satellite's name is not its name.
+    {"PrefixOfExpressAM33", "Express AM3", ""},
+    {"PrefixOfAMC21", "AMC 2", ""},
+    {"PrefixOfNSS806", "NSS 8", ""},
+    {"PrefixOfOptus10", "Optus 1", ""},
+    {"PrefixOfEutelsat21B", "Eutelsat 2", ""},
+    {"WholeName", "express am33", "Express AM33 96.5E"},
+    // One name at three places: all three, until a longitude picks one.
+    {"NameAtThreePlaces", "Astra", "Astra 19.2E, Astra 23.5E, Astra 28.2E"},
+    {"NameAndLongitude", "Astra 19.2E", "Astra 19.2E"},
+    {"NoBlankLowerCase", "astra23.5e", "Astra 23.5E"},
+    {"AsTheFileIsNamed", "Astra-28.2E", "Astra 28.2E"},
+    {"LongitudeWithZeroes", "Astra 28.20E ", "Astra 28.2E"},
+    {"NoSuchPlace", "Astra 19.3E", ""},
+    {"WrongSide", "Astra 19.2W", ""},
+    {"WestLongitude", "AMC 21 125W", "AMC 21 125W"},
+    // A name that itself ends like a longitude is that satellite.
+    {"WholeNameBeforeLongitude", "Astra 2E", "Astra 2E 28.5E"},
+    // Accents, and the blanks of other scripts and of pasted text.
+    {"WithoutAccent", "Turksat", "Türksat 42E"},
+    {"CapitalAccent", "T\xC3\x9CRK-SAT", "Türksat 42E"},
+    {"IdeographicSpace", "Express\xE3\x80\x80" "AM33", "Express AM33 96.5E"},
+    {"NoBreakSpace", "Express\xC2\xA0" "AM33", "Express AM33 96.5E"},
+    {"TabCrLf", "Express\tAM33\r\n", "Express AM33 96.5E"},
+    // Tables at 180E and 180W are one satellite, found either way.
+    {"Antimeridian", "Intelsat 18", "Intelsat 18 180E"},
+    {"AntimeridianWest", "Intelsat 18 180W", "Intelsat 18 180E"},
+    {"OnlyBlanks", " - ", ""},
+};
+
+class Names : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(Names, PickExactly) {
+  ASSERT_EQ(NamesFolder().status, CatalogueStatus::kRead);
+  EXPECT_EQ(Picked(FindSatellites(NamesFolder().satellites, GetParam().typed)), GetParam().picked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, Names, ::testing::ValuesIn(kNames),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(Names, CloseNamesAreOfferedNeverPicked) {
+  const auto& all = NamesFolder().satellites;
+  // The typed name is the start of a longer one.
+  auto close = CloseNames(all, "Express AM3");
+  ASSERT_FALSE(close.empty());
+  EXPECT_EQ(close.front()->name, "Express AM33");
+  close = CloseNames(all, "Optus 1");
+  ASSERT_FALSE(close.empty());
+  EXPECT_EQ(close.front()->name, "Optus 10");
+  // One letter wrong.
+  close = CloseNames(all, "Asrta 2E");
+  ASSERT_FALSE(close.empty());
+  EXPECT_EQ(Picked({close.front()}), "Astra 2E 28.5E");
+  // A name at a longitude it is not at: its places come first.
+  close = CloseNames(all, "Astra 19.3E");
+  ASSERT_GE(close.size(), 3u);
+  EXPECT_EQ(Picked({close.begin(), close.begin() + 3}), "Astra 19.2E, Astra 23.5E, Astra 28.2E");
+  EXPECT_TRUE(CloseNames(all, "Hotbird").empty());
+  EXPECT_TRUE(CloseNames(all, "").empty());
+}
+
+TEST(Names, KeysFoldAccentedLatinLetters) {
+  // Letters from both ends and the middle of each block, so a shifted table
+  // shows.
+  EXPECT_EQ(MatchKey("\xC3\x80\xC3\x85\xC3\x87\xC3\x90\xC3\x91\xC3\x98\xC3\x9D"), "aacdnoy");  // ÀÅÇÐÑØÝ
+  EXPECT_EQ(MatchKey("\xC3\xA0\xC3\xA9\xC3\xB0\xC3\xB8\xC3\xBF"), "aedoy");                      // àéðøÿ
+  EXPECT_EQ(MatchKey("\xC3\x86\xC3\x9E\xC3\x9F\xC5\x92\xC4\xB3"), "aethssoeij");              // ÆÞßŒĳ
+  EXPECT_EQ(MatchKey("\xC4\x80\xC4\x8D\xC4\x91\xC4\x9F\xC4\xB1\xC5\x81\xC5\x8B\xC5\x91"), "acdgilno");  // ĀčđğıŁŋő
+  EXPECT_EQ(MatchKey("\xC5\x99\xC5\x9F\xC5\xA7\xC5\xB1\xC5\xB5\xC5\xB8\xC5\xBD\xC5\xBF"), "rstuwyzs");  // řşŧűŵŸŽſ
+  // Signs and other scripts stay as they are; so does a broken sequence.
+  EXPECT_EQ(MatchKey("\xC3\x97\xC3\xB7"), "\xC3\x97\xC3\xB7");  // ×÷
+  EXPECT_EQ(MatchKey("\xE4\xBA\x9E\xE6\xB4\xB2"), "\xE4\xBA\x9E\xE6\xB4\xB2");  // 亞洲
+  EXPECT_EQ(MatchKey("A\xC3"), "a\xC3");
+  EXPECT_EQ(MatchKey("\xC3 B"), "\xC3" "b");
+}
+
+// --- Merging -------------------------------------------------------------------
+
+Satellite Table(const std::string& file_name) {
+  ChannelTable t = ParseChannelTable(file_name, file_name.find("_C") != std::string::npos ? kC : kKu);
+  EXPECT_TRUE(t.satellite) << file_name << ": " << t.problem;
+  return t.satellite ? *t.satellite : Satellite{};
+}
+
+struct MergeCase {
+  const char* label;
+  std::vector<std::string> files;
+  const char* merged;  // "name longitude" of each satellite, West to East
+};
+
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.label; }
+
+const MergeCase kMerges[] = {
+    {"AntimeridianOnePlace", {"Far-180.0W", "Far-180.0E"}, "Far 180E"},
+    {"AcrossTheAntimeridian", {"Far-179.95W", "Far-179.95E"}, "Far 179.95E"},
+    {"TooFarAcross", {"Far-179.9W", "Far-179.9E"}, "Far 179.9W, Far 179.9E"},
+    // A group starts at its westmost table and reaches 0.1 degree east.
+    {"GroupFromTheWest", {"Sat-10.2E", "Sat-10.0E", "Sat-10.1E"}, "Sat 10E, Sat 10.2E"},
+    {"CBandTableJoins", {"Apstar6_C-134.0E", "Apstar-6C-134.0E"}, "Apstar 6C 134E"},
+    {"OtherNamesApart", {"Sat-1-10.0E", "Sat-10.0E", "Sat1-10.0E"}, "Sat 1 10E, Sat 10E"},
+};
+
+class Merges : public ::testing::TestWithParam<MergeCase> {};
+
+TEST_P(Merges, InEveryInputOrder) {
+  std::vector<std::string> files = GetParam().files;
+  std::sort(files.begin(), files.end());
+  do {
+    std::vector<Satellite> tables;
+    for (const std::string& f : files) tables.push_back(Table(f));
+    const std::vector<Satellite> merged = MergeSatellites(tables);
+    std::vector<const Satellite*> all;
+    for (const Satellite& s : merged) all.push_back(&s);
+    EXPECT_EQ(Picked(all), GetParam().merged);
+  } while (std::next_permutation(files.begin(), files.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, Merges, ::testing::ValuesIn(kMerges),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(Names, AntimeridianTablesMergeInTheFolder) {
+  const auto found = FindSatellites(NamesFolder().satellites, "Intelsat 18");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found.front()->files.size(), 2u);
+  EXPECT_EQ(DescribeBands(*found.front()), "C(R) Ku(V)");
+}
+
+// --- Reading a folder -------------------------------------------------------------
+
+// A fresh folder under the system's temporary one, removed afterwards.
+class TempFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = std::filesystem::temp_directory_path() /
+          (std::string("dishaim-catalogue-") + info->name() + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(dir, ignored);
+  }
+  void Write(const std::string& name, const std::string& contents) {
+    std::ofstream(dir / name, std::ios::binary) << contents;
+  }
+  std::string Warning(const Catalogue& c, const std::string& file) {
+    for (const std::string& w : c.warnings) {
+      if (w.rfind(file + ":", 0) == 0) return w;
+    }
+    return "";
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(TempFolder, EmptyFolderHasNoUsableTable) {
+  const Catalogue c = LoadCatalogue(dir.string());
+  EXPECT_EQ(c.status, CatalogueStatus::kNoUsableTable);
+  EXPECT_TRUE(c.found());
+  EXPECT_TRUE(c.warnings.empty());
+}
+
+TEST_F(TempFolder, OnlyBrokenTablesHaveNoUsableTable) {
+  Write("Empty-10.0W", "# Empty @ 10.0W\n");
+  Write("README", "not a table\n");
+  const Catalogue c = LoadCatalogue(dir.string());
+  EXPECT_EQ(c.status, CatalogueStatus::kNoUsableTable);
+  EXPECT_EQ(c.warnings.size(), 2u);
+}
+
+TEST_F(TempFolder, FileForFolderIsMissing) {
+  Write("Good-1.0E", kKu);
+  EXPECT_EQ(LoadCatalogue((dir / "Good-1.0E").string()).status, CatalogueStatus::kMissing);
+}
+
+#if defined(__unix__) || defined(__APPLE__)
+// A FIFO is skipped, not waited on (this test would hang); links to nothing
+// and links in a loop are skipped with a warning; a folder is passed over.
+TEST_F(TempFolder, EntriesThatAreNoFilesAreSkippedWithAWarning) {
+  Write("Good-1.0E", kKu);
+  ASSERT_EQ(::mkfifo((dir / "Fifo-2.0E").c_str(), 0600), 0);
+  std::filesystem::create_symlink(dir / "nowhere", dir / "Gone-3.0E");
+  std::filesystem::create_symlink(dir / "Loop-4.0E", dir / "Loop-4.0E");
+  std::filesystem::create_directory(dir / "Folder-5.0E");
+  std::filesystem::create_symlink(dir / "Good-1.0E", dir / "Linked-6.0E");
+  const Catalogue c = LoadCatalogue(dir.string());
+  EXPECT_EQ(c.status, CatalogueStatus::kRead);
+  ASSERT_EQ(c.satellites.size(), 2u);  // Good and Linked
+  EXPECT_EQ(c.warnings.size(), 3u);
+  EXPECT_NE(Warning(c, "Fifo-2.0E").find("FIFO"), std::string::npos) << Warning(c, "Fifo-2.0E");
+  EXPECT_NE(Warning(c, "Gone-3.0E").find("link to nothing"), std::string::npos);
+  EXPECT_NE(Warning(c, "Loop-4.0E").find("loop"), std::string::npos);
+}
+
+TEST_F(TempFolder, PermissionDeniedIsSaid) {
+  Write("Good-1.0E", kKu);
+  Write("Locked-2.0E", kKu);
+  std::filesystem::permissions(dir / "Locked-2.0E", std::filesystem::perms::none);
+  if (::access((dir / "Locked-2.0E").c_str(), R_OK) == 0) {
+    GTEST_SKIP() << "this user reads files without permission (root); tests/cli checks it as nobody";
+  }
+  const Catalogue c = LoadCatalogue(dir.string());
+  EXPECT_EQ(c.status, CatalogueStatus::kRead);
+  EXPECT_EQ(Warning(c, "Locked-2.0E"), "Locked-2.0E: skipped: permission denied");
+}
+#endif
 
 }  // namespace
 }  // namespace dishaim

@@ -1,11 +1,19 @@
 #include "dishaim/catalogue.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <system_error>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace dishaim {
 
@@ -92,22 +100,77 @@ unsigned PolarisationBit(std::string_view value) {
   return 0;
 }
 
-// The key two names are merged and matched by; a C-band table's "_C" gone.
-std::string BaseKey(const Satellite& s) { return MatchKey(s.name); }
+// Where a longitude is on the circle: 180W is where 180E is.
+std::int64_t Place(std::int64_t lon_count) { return lon_count == -kHalfTurn ? kHalfTurn : lon_count; }
 
-bool SameSatellite(const Satellite& a, const Satellite& b) {
-  if (std::llabs(a.lon_count - b.lon_count) > kSamePlace) return false;
-  const std::string ka = BaseKey(a), kb = BaseKey(b);
-  return ka == kb || ka + "c" == kb || kb + "c" == ka;
+constexpr std::string_view kNoBreakSpace = "\xC2\xA0";        // U+00A0
+constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80"; // U+3000
+
+// The base letters of U+00C0 to U+00FF and U+0100 to U+017F, one a code
+// point: '*' marks the few written with two ("Æ" is "ae"), '.' the two
+// signs that are no letters (× and ÷).
+constexpr std::string_view kLatin1Bases =
+    "aaaaaa*ceeeeiiiidnooooo.ouuuuy**aaaaaa*ceeeeiiiidnooooo.ouuuuy*y";
+constexpr std::string_view kLatinExtendedABases =
+    "aaaaaaccccccccddddeeeeeeeeeegggggggghhhhiiiiiiiiii**jjkkkllllllllll"
+    "nnnnnnnnnoooooo**rrrrrrssssssssttttttuuuuuuuuuuuuwwyyyzzzzzzs";
+static_assert(kLatin1Bases.size() == 0x40 && kLatinExtendedABases.size() == 0x80);
+constexpr unsigned kFirstFolded = 0xC0;
+
+// The lower-case base letters of an accented Latin letter, U+00C0 to
+// U+017F; "" for any other code point.
+std::string_view BaseLetters(unsigned code) {
+  if (code < kFirstFolded || code >= 0x180) return {};
+  const char base = code < 0x100 ? kLatin1Bases[code - kFirstFolded] : kLatinExtendedABases[code - 0x100];
+  if (base == '.') return {};
+  if (base != '*') {
+    static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz";
+    return kLetters.substr(static_cast<std::size_t>(base - 'a'), 1);
+  }
+  switch (code) {
+    case 0xC6: case 0xE6: return "ae";
+    case 0xDE: case 0xFE: return "th";
+    case 0xDF: return "ss";
+    case 0x132: case 0x133: return "ij";
+    case 0x152: case 0x153: return "oe";
+    default: return {};
+  }
 }
 
 }  // namespace
 
 std::string MatchKey(std::string_view name) {
   std::string key;
-  for (const char c : name) {
-    if (c == ' ' || c == '\t' || c == '-' || c == '_') continue;
-    key += Lower(c);
+  key.reserve(name.size());
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto b = static_cast<unsigned char>(name[i]);
+    if (b < 0x80) {
+      if (b == ' ' || b == '\t' || b == '\r' || b == '\n' || b == '-' || b == '_') continue;
+      key += Lower(name[i]);
+      continue;
+    }
+    const std::size_t left = name.size() - i;
+    if (left >= 3 && name.substr(i, 3) == kIdeographicSpace) {
+      i += 2;
+      continue;
+    }
+    if (left >= 2 && name.substr(i, 2) == kNoBreakSpace) {
+      ++i;
+      continue;
+    }
+    // A two-byte sequence for U+00C0 to U+017F: lead C3 to C5.
+    if (left >= 2 && b >= 0xC3 && b <= 0xC5) {
+      const auto next = static_cast<unsigned char>(name[i + 1]);
+      if ((next & 0xC0u) == 0x80u) {
+        const unsigned code = ((b & 0x1Fu) << 6) | (next & 0x3Fu);
+        if (const std::string_view base = BaseLetters(code); !base.empty()) {
+          key += base;
+          ++i;
+          continue;
+        }
+      }
+    }
+    key += name[i];
   }
   return key;
 }
@@ -226,69 +289,241 @@ ChannelTable ParseChannelTable(std::string_view file_name, std::string_view cont
 }
 
 std::vector<Satellite> MergeSatellites(std::vector<Satellite> satellites) {
-  // A table that is not a C-band extra names the satellite best; then the
-  // longer name, with its blanks ("ABS 2" over "ABS2").
-  const auto preference = [](const Satellite& s) {
-    const bool c_table = !s.files.empty() && s.files.front().find("_C-") != std::string::npos;
-    return std::make_pair(!c_table, s.name.size());
+  const std::size_t n = satellites.size();
+  // Each table's merge key (MatchKey less one final "c": Apstar-6C and
+  // Apstar6_C), place, and preference: a table that is not a C-band extra
+  // names the satellite best; then the longer name, with its blanks ("ABS 2"
+  // over "ABS2").
+  struct Entry {
+    std::string key;
+    std::int64_t place;
+    bool plain;
+    std::size_t index;
   };
-  std::sort(satellites.begin(), satellites.end(), [&](const Satellite& a, const Satellite& b) {
-    if (a.lon_count != b.lon_count) return a.lon_count < b.lon_count;
-    if (preference(a) != preference(b)) return preference(a) > preference(b);
-    return a.name < b.name;
+  std::vector<Entry> entries;
+  entries.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Satellite& s = satellites[i];
+    std::string key = MatchKey(s.name);
+    if (key.size() > 1 && key.back() == 'c') key.pop_back();
+    const bool c_table = !s.files.empty() && s.files.front().find("_C-") != std::string::npos;
+    entries.push_back({std::move(key), Place(s.lon_count), !c_table, i});
+  }
+  // The order tables are taken in: a satellite is named by its first.
+  const auto before = [&](const Entry& a, const Entry& b) {
+    const Satellite& x = satellites[a.index];
+    const Satellite& y = satellites[b.index];
+    if (a.place != b.place) return a.place < b.place;
+    if (a.plain != b.plain) return a.plain;
+    if (x.name.size() != y.name.size()) return x.name.size() > y.name.size();
+    if (x.name != y.name) return x.name < y.name;
+    if (x.lon_count != y.lon_count) return x.lon_count > y.lon_count;  // 180E before 180W
+    return a.index < b.index;
+  };
+  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    return a.key != b.key ? a.key < b.key : before(a, b);
   });
-  std::vector<Satellite> merged;
-  for (Satellite& s : satellites) {
-    auto into = std::find_if(merged.begin(), merged.end(),
-                             [&](const Satellite& m) { return SameSatellite(m, s); });
-    if (into == merged.end()) {
-      merged.push_back(std::move(s));
-      continue;
+
+  // Sweep each key's run West to East; a group takes tables up to
+  // kSamePlace east of its first.
+  std::vector<std::vector<std::size_t>> groups;  // positions in entries
+  for (std::size_t run = 0; run < n;) {
+    std::size_t end = run;
+    while (end < n && entries[end].key == entries[run].key) ++end;
+    const std::size_t first_group = groups.size();
+    for (std::size_t i = run; i < end; ++i) {
+      if (i == run || entries[i].place - entries[groups.back().front()].place > kSamePlace) {
+        groups.emplace_back();
+      }
+      groups.back().push_back(i);
     }
-    into->bands |= s.bands;
-    for (int b = 0; b < 3; ++b) into->polarisations[b] |= s.polarisations[b];
-    into->files.insert(into->files.end(), s.files.begin(), s.files.end());
-    for (std::string& alias : s.aliases) {
-      if (std::find(into->aliases.begin(), into->aliases.end(), alias) == into->aliases.end()) {
-        into->aliases.push_back(std::move(alias));
+    // Across the antimeridian: the run's westmost group joins its eastmost.
+    const std::size_t last_group = groups.size() - 1;
+    if (last_group > first_group &&
+        entries[groups[first_group].front()].place + 2 * kHalfTurn -
+                entries[groups[last_group].front()].place <=
+            kSamePlace) {
+      groups[last_group].insert(groups[last_group].end(), groups[first_group].begin(),
+                                groups[first_group].end());
+      groups[first_group].clear();
+    }
+    run = end;
+  }
+
+  std::vector<std::size_t> order;  // each group's first entry
+  for (const auto& group : groups) {
+    if (!group.empty()) order.push_back(group.front());
+  }
+  std::vector<std::size_t> group_of(n);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (const std::size_t e : groups[g]) group_of[e] = g;
+  }
+  // Sky order: by longitude, then as tables are taken.
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    const std::int64_t la = satellites[entries[a].index].lon_count;
+    const std::int64_t lb = satellites[entries[b].index].lon_count;
+    if (la != lb) return la < lb;
+    if (before(entries[a], entries[b])) return true;
+    if (before(entries[b], entries[a])) return false;
+    return entries[a].key < entries[b].key;
+  });
+
+  std::vector<Satellite> merged;
+  merged.reserve(order.size());
+  for (const std::size_t head : order) {
+    const std::vector<std::size_t>& group = groups[group_of[head]];
+    Satellite into = std::move(satellites[entries[group.front()].index]);
+    std::set<std::string> seen(into.aliases.begin(), into.aliases.end());
+    for (std::size_t k = 1; k < group.size(); ++k) {
+      Satellite& s = satellites[entries[group[k]].index];
+      into.bands |= s.bands;
+      for (int b = 0; b < 3; ++b) into.polarisations[b] |= s.polarisations[b];
+      into.files.insert(into.files.end(), std::make_move_iterator(s.files.begin()),
+                        std::make_move_iterator(s.files.end()));
+      for (std::string& alias : s.aliases) {
+        if (seen.insert(alias).second) into.aliases.push_back(std::move(alias));
       }
     }
+    merged.push_back(std::move(into));
   }
-  std::stable_sort(merged.begin(), merged.end(), [](const Satellite& a, const Satellite& b) {
-    return a.lon_count < b.lon_count;
-  });
   return merged;
 }
+
+namespace {
+
+// What reading one folder entry came to.
+enum class EntryRead { kText, kSkipped, kFolder };
+
+std::string ProblemOf(int error_number) {
+  switch (error_number) {
+    case EACCES:
+    case EPERM: return "permission denied";
+    case ELOOP: return "a symbolic link in a loop";
+    case ENOENT: return "a symbolic link to nothing";
+    default: return "cannot be read: " + std::generic_category().message(error_number);
+  }
+}
+
+// Reads one entry of the folder into contents, or says in problem why not.
+// Opened without waiting (a FIFO would block an open for reading until a
+// writer came), then asked what it is, so nothing can change in between.
+EntryRead ReadEntry(const std::filesystem::path& path, std::string& contents, std::string& problem) {
+#if defined(__unix__) || defined(__APPLE__)
+  // Asked first as well, so a device is never even opened.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    problem = ProblemOf(errno);
+    return EntryRead::kSkipped;
+  }
+  if (S_ISDIR(info.st_mode)) return EntryRead::kFolder;
+  if (!S_ISREG(info.st_mode)) {
+    problem = S_ISFIFO(info.st_mode) ? "a FIFO, not a file" : "not a regular file";
+    return EntryRead::kSkipped;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    problem = ProblemOf(errno);
+    return EntryRead::kSkipped;
+  }
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+  } closer{fd};
+  if (::fstat(fd, &info) != 0) {
+    problem = ProblemOf(errno);
+    return EntryRead::kSkipped;
+  }
+  if (S_ISDIR(info.st_mode)) return EntryRead::kFolder;
+  if (!S_ISREG(info.st_mode)) {
+    problem = S_ISFIFO(info.st_mode) ? "a FIFO, not a file" : "not a regular file";
+    return EntryRead::kSkipped;
+  }
+  // Read to the end, a byte past the limit at most: the file may grow.
+  contents.clear();
+  char buffer[1 << 14];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      problem = ProblemOf(errno);
+      return EntryRead::kSkipped;
+    }
+    if (got == 0) break;
+    contents.append(buffer, static_cast<std::size_t>(got));
+    if (contents.size() > kMaxChannelTableBytes) {
+      problem = "too large to be a tuning table";
+      return EntryRead::kSkipped;
+    }
+  }
+  return EntryRead::kText;
+#else
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (error) {
+    problem = ProblemOf(error.value());
+    return EntryRead::kSkipped;
+  }
+  if (fs::is_directory(status)) return EntryRead::kFolder;
+  if (!fs::is_regular_file(status)) {
+    problem = "not a regular file";
+    return EntryRead::kSkipped;
+  }
+  const std::uintmax_t size = fs::file_size(path, error);
+  if (error) {
+    problem = ProblemOf(error.value());
+    return EntryRead::kSkipped;
+  }
+  if (size > kMaxChannelTableBytes) {
+    problem = "too large to be a tuning table";
+    return EntryRead::kSkipped;
+  }
+  std::ifstream in(path, std::ios::binary);
+  contents.assign(static_cast<std::size_t>(size), '\0');
+  in.read(contents.data(), static_cast<std::streamsize>(size));
+  if (!in || in.gcount() != static_cast<std::streamsize>(size)) {
+    problem = "cannot be read";
+    return EntryRead::kSkipped;
+  }
+  return EntryRead::kText;
+#endif
+}
+
+}  // namespace
 
 Catalogue LoadCatalogue(const std::string& folder) {
   namespace fs = std::filesystem;
   Catalogue catalogue;
   std::error_code error;
   fs::directory_iterator it(folder, error);
-  if (error) return catalogue;
-  catalogue.found = true;
+  if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) {
+    return catalogue;
+  }
+  catalogue.status = CatalogueStatus::kNoUsableTable;
+  if (error) {
+    catalogue.warnings.push_back("the folder: " + ProblemOf(error.value()));
+    return catalogue;
+  }
   std::vector<fs::path> files;
   for (; it != fs::directory_iterator(); it.increment(error)) {
     if (error) break;
-    std::error_code kind;
-    if (it->is_regular_file(kind)) files.push_back(it->path());
+    files.push_back(it->path());
   }
+  if (error) catalogue.warnings.push_back("the folder: not listed to the end: " + ProblemOf(error.value()));
   std::sort(files.begin(), files.end());
   std::vector<Satellite> satellites;
+  std::string contents;
   for (const fs::path& path : files) {
     const std::string name = path.filename().string();
-    std::error_code size_error;
-    const std::uintmax_t size = fs::file_size(path, size_error);
-    if (size_error || size > kMaxChannelTableBytes) {
-      catalogue.warnings.push_back(name + ": skipped: too large to be a tuning table");
-      continue;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string contents(static_cast<std::size_t>(size), '\0');
-    in.read(contents.data(), static_cast<std::streamsize>(size));
-    if (!in || in.gcount() != static_cast<std::streamsize>(size)) {
-      catalogue.warnings.push_back(name + ": skipped: cannot be read");
-      continue;
+    std::string problem;
+    switch (ReadEntry(path, contents, problem)) {
+      case EntryRead::kFolder:
+        continue;
+      case EntryRead::kSkipped:
+        catalogue.warnings.push_back(name + ": skipped: " + problem);
+        continue;
+      case EntryRead::kText:
+        break;
     }
     ChannelTable table = ParseChannelTable(name, contents);
     if (!table.satellite) {
@@ -297,26 +532,128 @@ Catalogue LoadCatalogue(const std::string& folder) {
     }
     satellites.push_back(std::move(*table.satellite));
   }
+  if (!satellites.empty()) catalogue.status = CatalogueStatus::kRead;
   catalogue.satellites = MergeSatellites(std::move(satellites));
   return catalogue;
 }
 
+namespace {
+
+// One way to read a typed text as NAME LONGITUDE: the name's key and the
+// longitude in signed ten-thousandths.
+struct NameAtPlace {
+  std::string key;
+  std::int64_t lon_count;
+};
+
+// Every way the typed text reads as a name followed by a longitude as
+// FormatLongitude writes it ("19.2E", "4w", "0"): the blank before it may be
+// missing, so "Eutelsat77E" reads both as Eutelsat 7 at 7E and Eutelsat at
+// 77E.
+std::vector<NameAtPlace> SplitLongitude(std::string_view typed) {
+  std::vector<NameAtPlace> readings;
+  while (!typed.empty() && (typed.back() == ' ' || typed.back() == '\t' || typed.back() == '\r' ||
+                            typed.back() == '\n')) {
+    typed.remove_suffix(1);
+  }
+  if (typed.empty()) return readings;
+  int sign = 0;  // 0: no letter, so only the longitude 0
+  const char side = Lower(typed.back());
+  if (side == 'e' || side == 'w') {
+    sign = side == 'w' ? -1 : 1;
+    typed.remove_suffix(1);
+  }
+  std::size_t start = typed.size();
+  while (start > 0 && (IsDigit(typed[start - 1]) || typed[start - 1] == '.')) --start;
+  for (std::size_t at = start; at < typed.size(); ++at) {
+    if (!IsDigit(typed[at])) continue;
+    const std::optional<std::int64_t> degrees = ReadDegrees(typed.substr(at));
+    if (!degrees || *degrees > kHalfTurn || (sign == 0 && *degrees != 0)) continue;
+    std::string key = MatchKey(typed.substr(0, at));
+    if (key.empty()) continue;
+    readings.push_back({std::move(key), sign < 0 ? -*degrees : *degrees});
+  }
+  return readings;
+}
+
+bool SamePlace(std::int64_t a, std::int64_t b) { return Place(a) == Place(b); }
+
+bool HasKey(const Satellite& s, std::string_view key) {
+  return std::any_of(s.aliases.begin(), s.aliases.end(),
+                     [&](const std::string& alias) { return MatchKey(alias) == key; });
+}
+
+// Levenshtein distance between a and b, or limit + 1 once it is beyond limit.
+std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t limit) {
+  if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) return limit + 1;
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    std::size_t least = row[0];
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+      least = std::min(least, row[j]);
+    }
+    if (least > limit) return limit + 1;
+  }
+  return std::min(row[b.size()], limit + 1);
+}
+
+// Keys up to this long may be one edit off, longer ones two.
+constexpr std::size_t kShortKey = 4;
+
+}  // namespace
+
 std::vector<const Satellite*> FindSatellites(const std::vector<Satellite>& satellites,
                                              std::string_view typed) {
+  std::vector<const Satellite*> found;
   const std::string key = MatchKey(typed);
-  std::vector<const Satellite*> exact, begun;
-  if (key.empty()) return exact;
+  if (key.empty()) return found;
   for (const Satellite& s : satellites) {
-    bool is_exact = false, begins = false;
+    if (HasKey(s, key)) found.push_back(&s);
+  }
+  if (!found.empty()) return found;
+  const std::vector<NameAtPlace> readings = SplitLongitude(typed);
+  for (const Satellite& s : satellites) {
+    if (std::any_of(readings.begin(), readings.end(), [&](const NameAtPlace& r) {
+          return SamePlace(s.lon_count, r.lon_count) && HasKey(s, r.key);
+        })) {
+      found.push_back(&s);
+    }
+  }
+  return found;
+}
+
+std::vector<const Satellite*> CloseNames(const std::vector<Satellite>& satellites,
+                                         std::string_view typed) {
+  const std::string key = MatchKey(typed);
+  if (key.empty()) return {};
+  const std::vector<NameAtPlace> readings = SplitLongitude(typed);
+  const std::size_t limit = key.size() <= kShortKey ? 1 : 2;
+  // Rank 0: the name typed, at another longitude; 1: a key the typed one
+  // begins; 2 + d: a key d edits away.
+  std::vector<std::pair<std::size_t, const Satellite*>> ranked;
+  for (const Satellite& s : satellites) {
+    std::size_t best = limit + 3;
     for (const std::string& alias : s.aliases) {
       const std::string k = MatchKey(alias);
-      is_exact = is_exact || k == key;
-      begins = begins || k.compare(0, key.size(), key) == 0;
+      for (const NameAtPlace& r : readings) {
+        if (k == r.key) best = 0;
+      }
+      if (k.size() > key.size() && k.compare(0, key.size(), key) == 0) best = std::min<std::size_t>(best, 1);
+      best = std::min(best, 2 + EditDistance(key, k, limit));
     }
-    if (is_exact) exact.push_back(&s);
-    else if (begins) begun.push_back(&s);
+    if (best <= limit + 2) ranked.emplace_back(best, &s);
   }
-  return exact.empty() ? begun : exact;
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<const Satellite*> close;
+  for (std::size_t i = 0; i < ranked.size() && i < kMaxCloseNames; ++i) close.push_back(ranked[i].second);
+  return close;
 }
 
 std::string DescribeBands(const Satellite& satellite) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dishaim/catalogue.h"
+#include "dishaim/text_escape.h"
 #include "display_forms.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -40,5 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<dishaim::Satellite> merged = dishaim::MergeSatellites({s, s});
   if (merged.size() != 1) dishaim::fuzz::Fail("a table is not merged with itself", input);
   if (dishaim::FindSatellites(merged, s.name).size() != 1) dishaim::fuzz::Fail("not found by its name", input);
+  // Nor by its name and longitude, as --list prints them.
+  if (dishaim::FindSatellites(merged, s.name + " " + named).size() != 1) {
+    dishaim::fuzz::Fail("not found by its name and longitude", input);
+  }
+  (void)dishaim::CloseNames(merged, name);
+  // Printed, the name is one line without control bytes.
+  for (const char c : dishaim::EscapeControls(s.name)) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) dishaim::fuzz::Fail("a control byte printed", input);
+  }
   return 0;
 }

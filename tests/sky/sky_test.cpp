@@ -243,7 +243,7 @@ void SkyTest::windowRemembersSiteAndHorizon() {
   const QString path = dir_.filePath(QStringLiteral("remember.ini"));
   {
     QSettings settings(path, QSettings::IniFormat);
-    SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, true});
+    SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
     window.findChild<QLineEdit*>(QStringLiteral("longitude"))->setText(QStringLiteral("151.2"));
     window.findChild<QLineEdit*>(QStringLiteral("latitude"))->setText(QStringLiteral("33.87"));
     for (QRadioButton* b : window.findChildren<QRadioButton*>()) {
@@ -260,7 +260,7 @@ void SkyTest::windowRemembersSiteAndHorizon() {
     QVERIFY(!window.mask().IsEmpty());
   }
   QSettings settings(path, QSettings::IniFormat);
-  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, true});
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
   QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("longitude"))->text(), QStringLiteral("151.2"));
   QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("latitude"))->text(), QStringLiteral("33.87"));
   QCOMPARE(window.chart().centre_azimuth, 0.0);  // southern: faces north
@@ -274,14 +274,14 @@ void SkyTest::windowIgnoresABrokenRememberedHorizon() {
     settings.setValue(QStringLiteral("horizon/heights"), QStringList{"1", "x", "3"});
   }
   QSettings settings(path, QSettings::IniFormat);
-  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, true});
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
   QVERIFY(window.mask().IsEmpty());
   QVERIFY(!window.chart().satellites.empty());
 }
 
 void SkyTest::tableAndChartSelectTogether() {
   QSettings settings(dir_.filePath(QStringLiteral("select.ini")), QSettings::IniFormat);
-  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, true});
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
   auto* table = window.findChild<QTableView*>(QStringLiteral("satellites"));
   auto* view = window.findChild<ChartView*>();
   const auto rowSatellite = [table] {
@@ -314,7 +314,7 @@ void SkyTest::tableAndChartSelectTogether() {
 
 void SkyTest::dragOnTheChartDrawsTheHorizon() {
   QSettings settings(dir_.filePath(QStringLiteral("drag.ini")), QSettings::IniFormat);
-  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, true});
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   auto* view = window.findChild<ChartView*>();
@@ -340,7 +340,7 @@ void SkyTest::dragOnTheChartDrawsTheHorizon() {
 
 void SkyTest::badInputInTheWindow() {
   QSettings settings(dir_.filePath(QStringLiteral("bad.ini")), QSettings::IniFormat);
-  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, true});
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
   QVERIFY(!window.chart().satellites.empty());
   window.Select(3);
   window.findChild<QLineEdit*>(QStringLiteral("latitude"))->setText(QStringLiteral("85"));
@@ -405,7 +405,7 @@ void SkyTest::motorSettingShowsTheMountAndIsRemembered() {
   QRect chartPlace;
   {
     QSettings settings(path, QSettings::IniFormat);
-    SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, true});
+    SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* mount = window.findChild<QLabel*>(QStringLiteral("mount"));
@@ -438,7 +438,7 @@ void SkyTest::motorSettingShowsTheMountAndIsRemembered() {
              qPrintable(details));
   }
   QSettings settings(path, QSettings::IniFormat);
-  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, true});
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
   QVERIFY(window.findChild<QCheckBox*>(QStringLiteral("motor"))->isChecked());
   QCOMPARE(window.findChild<QSpinBox*>(QStringLiteral("motorLimit"))->value(), 40);
   QCOMPARE(*window.chart().motor_limit, 40.0);

@@ -3,6 +3,7 @@
 // satellite, named like "AsiaSat-7-105.5E", holding its transponders.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,28 +52,67 @@ struct ChannelTable {
 // transponders, or bytes that are not text.
 ChannelTable ParseChannelTable(std::string_view file_name, std::string_view contents);
 
-// Merges tables of one satellite: at the same longitude, names equal once
-// case, blanks, "-" and "_" are ignored, or equal but for a final "C" (a
-// C-band table: Apstar6_C and Apstar-6C). The result is in sky order for
-// no site: by longitude, West to East.
+// Merges tables of one satellite: at the same place (no more than 0.1
+// degree apart, measured round the circle, so 180E and 180W are one place),
+// names equal once MatchKey has folded them, or equal but for a final "C"
+// (a C-band table: Apstar6_C and Apstar-6C). Each satellite keeps the name
+// and longitude of its first table in the order (longitude, a table that is
+// not a C-band extra, the longer name, the name); a group starts at its
+// westmost table and takes tables up to 0.1 degree east of it. The result
+// is in sky order for no site: by longitude, West to East. Sorts and sweeps,
+// n log n in the number of tables.
 std::vector<Satellite> MergeSatellites(std::vector<Satellite> satellites);
+
+// What reading a catalogue folder came to.
+enum class CatalogueStatus {
+  kRead,           // at least one table was read
+  kMissing,        // no such folder (or not a folder)
+  kNoUsableTable,  // the folder is there, but no table in it could be used
+};
 
 struct Catalogue {
   std::vector<Satellite> satellites;
   std::vector<std::string> warnings;  // one line per skipped file
-  bool found = false;                 // the folder could be read
+  CatalogueStatus status = CatalogueStatus::kMissing;
+  // The folder was there, whether or not a table in it could be used.
+  bool found() const { return status != CatalogueStatus::kMissing; }
 };
 
-// Reads every table in a folder. Never throws.
+// Reads every table in a folder. Never throws, never waits on a FIFO.
+// Entries that are not regular files (FIFOs, devices, symbolic links to
+// nothing or in a loop) are skipped with a warning, as are files that
+// cannot be opened (saying why: "permission denied"), files larger than
+// kMaxChannelTableBytes and tables ParseChannelTable skips. Folders inside
+// it are passed over in silence.
 Catalogue LoadCatalogue(const std::string& folder);
 
-// A name as typed, for matching: lower case, without blanks, "-" and "_".
+// A name as typed, for matching: lower case; without blanks (space, tab,
+// CR, LF, U+00A0 no-break space, U+3000 ideographic space), "-" and "_";
+// accented Latin letters (U+00C0 to U+017F, in UTF-8) as their base
+// letters ("Türksat" is "turksat", "ß" is "ss", "Æ" is "ae"). Other bytes,
+// invalid UTF-8 included, pass unchanged.
 std::string MatchKey(std::string_view name);
 
-// The satellites a typed name picks: an exact match of keys if there is
-// one, else every satellite whose key begins with it.
+// The satellites a typed name names, exactly: those with a name or alias
+// whose MatchKey equals the typed one. When none does, the typed text is
+// read as NAME LONGITUDE, the longitude as FormatLongitude writes it
+// ("Astra 19.2E", "Astra19.2e", "Astra-19.2E", "Foo 0"; case and the blank
+// before it do not matter), and picks the satellites of that name at that
+// place. Several satellites share a name at different longitudes ("Astra":
+// 19.2E, 23.5E, 28.2E), so the answer may hold more than one, in catalogue
+// order; it is empty for a name that names none, never a guess.
 std::vector<const Satellite*> FindSatellites(const std::vector<Satellite>& satellites,
                                              std::string_view typed);
+
+// At most kMaxCloseNames satellites whose names are close to a typed name
+// that FindSatellites found nothing for, best first: the name typed at
+// another longitude than the one typed, a key that begins with the typed
+// one, or a key a few edits away (insertions, deletions, changes: at most
+// 1 for keys up to 4 bytes, 2 beyond); ties in catalogue order. Empty for
+// a typed name with an empty key. For suggestions only; never an answer.
+inline constexpr std::size_t kMaxCloseNames = 8;
+std::vector<const Satellite*> CloseNames(const std::vector<Satellite>& satellites,
+                                         std::string_view typed);
 
 // "C(H,V) Ku(L,R)": the bands and polarisations known, or "" when none.
 std::string DescribeBands(const Satellite& satellite);
