@@ -16,6 +16,7 @@
 #include "dishaim/calculation.h"
 #include "dishaim/catalogue.h"
 #include "dishaim/compute.h"
+#include "dishaim/sun.h"
 
 namespace {
 
@@ -166,5 +167,25 @@ void BM_MergeSatellites(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MergeSatellites)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The sun: one position, and a whole year's outage search for one
+// satellite (the goal: under 50 ms of CPU).
+void BM_SunPosition(benchmark::State& state) {
+  double t = 1804377600;  // 2027-03-07T00:00:00Z
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(t);
+    benchmark::DoNotOptimize(dishaim::SunEcef(t));
+  }
+}
+BENCHMARK(BM_SunPosition);
+
+void BM_SunOutageYear(benchmark::State& state) {
+  const double from = 1798761600, to = 1830297600;  // 2027 in UTC
+  const double threshold = dishaim::OutageThresholdDeg(0.6, 12.5);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(dishaim::SunOutages(121.5654, 25.0330, 122, from, to, threshold));
+  }
+}
+BENCHMARK(BM_SunOutageYear)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -41,4 +41,31 @@ EquatorialDirection ArcDirection(double site_lon_east, double site_lat, double s
 // (square to the ellipsoid's normal), degrees in [-90, 90].
 double ArcElevation(double site_lon_east, double site_lat, double sat_lon_east);
 
+// A position in the Earth-centred, Earth-fixed frame (x towards 0E on the
+// equator, z towards the North Pole), km; or a difference of two.
+struct Vector3 {
+  double x = 0, y = 0, z = 0;
+};
+
+// A site at height 0 on the ellipsoid, and the point of the arc at a
+// longitude, in that frame.
+Vector3 SiteEcef(double site_lon_east, double site_lat);
+Vector3 ArcPointEcef(double sat_lon_east);
+
+// A direction in a site's sky: azimuth clockwise from true north in
+// [0, 360), elevation above the horizon plane (square to the ellipsoid's
+// normal) in [-90, 90], degrees. Straight up or down, the azimuth is 0.
+struct SkyDirection {
+  double azimuth = 0;
+  double elevation = 0;
+};
+
+// The direction of `seen` (a vector from the site, in the Earth-fixed
+// frame) in the site's sky.
+SkyDirection ToSky(const Vector3& seen, double site_lon_east, double site_lat);
+
+// The angle between two vectors, degrees in [0, 180], accurate for angles
+// near 0 and 180 alike.
+double AngleBetweenDeg(const Vector3& a, const Vector3& b);
+
 }  // namespace dishaim
