@@ -54,7 +54,8 @@ void BM_MagneticDeclination(benchmark::State& state) {
 BENCHMARK(BM_MagneticDeclination);
 
 // The seven libm calls ComputeLookAngles makes, alone, on the arguments
-// they get for the Taipei example: the floor of its cost.
+// they get for a site at 121.5E 25N and a satellite at 100.5E: the floor of
+// its cost.
 void BM_SevenLibmCalls(benchmark::State& state) {
   double lat = 25 / 180.0 * dishaim::kPi;
   double d = -21 / 180.0 * dishaim::kPi;

@@ -46,9 +46,6 @@ const QString kMotorLimit = QStringLiteral("motor/limit");
 constexpr int kMinMotorLimit = 10;
 constexpr int kMaxMotorLimit = 90;
 
-enum Column { kName, kLongitude, kAzimuth, kElevation, kSkew, kBearing, kRange, kBands, kState, kColumns };
-// The index into the chart's satellites, on every item of a row.
-constexpr int kSatelliteRole = Qt::UserRole + 1;
 // The value a column sorts by.
 constexpr int kSortRole = Qt::UserRole + 2;
 
@@ -56,7 +53,7 @@ QStandardItem* Cell(const QString& text, const QVariant& sortKey, int satellite)
   auto* item = new QStandardItem(text);
   item->setEditable(false);
   item->setData(sortKey, kSortRole);
-  item->setData(satellite, kSatelliteRole);
+  item->setData(satellite, SkyWindow::kSatelliteRole);
   return item;
 }
 

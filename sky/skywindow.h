@@ -35,6 +35,11 @@ class SkyWindow : public QWidget {
   SkyWindow(QSettings* settings, Catalogue catalogue, QWidget* parent = nullptr);
   ~SkyWindow() override;
 
+  // The satellite table's columns, in order.
+  enum Column { kName, kLongitude, kAzimuth, kElevation, kSkew, kBearing, kRange, kBands, kState, kColumns };
+  // The index into the chart's satellites, on every item of a row.
+  static constexpr int kSatelliteRole = Qt::UserRole + 1;
+
   const SkyChart& chart() const { return chart_; }
   const HorizonMask& mask() const { return mask_; }
   // The selected satellite, an index into chart().satellites, or -1.

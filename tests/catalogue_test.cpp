@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dishaim/catalogue.h"
@@ -79,8 +81,27 @@ TEST_P(Tables, ReadOrSkipped) {
 INSTANTIATE_TEST_SUITE_P(Catalogue, Tables, ::testing::ValuesIn(kTables),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A folder with duplicates, a C-band table, and six tables that must be
-// skipped.
+// The names of the files in a folder that begin with `start`, sorted.
+std::vector<std::string> FilesIn(const std::string& folder, const std::string& start = "") {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(start, 0) == 0) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The tables of the fixture folder that cannot be trusted.
+const std::vector<std::string> kBrokenTables = {"Binary-5.0E", "Empty-10.0W", "Far-200.0E",
+                                                "Liar-80.0E", "NoLongitudeHere", "Weird_C-20.0E"};
+
+// A folder with duplicates, a C-band table, and tables that must be skipped.
 class Folder : public ::testing::Test {
  protected:
   Catalogue catalogue = LoadCatalogue(DISHAIM_CATALOGUE_FIXTURE);
@@ -94,16 +115,26 @@ class Folder : public ::testing::Test {
 TEST_F(Folder, MergesDuplicatesAndSkipsBrokenTables) {
   ASSERT_TRUE(catalogue.found());
   EXPECT_EQ(catalogue.status, CatalogueStatus::kRead);
-  EXPECT_EQ(catalogue.warnings.size(), 6u);
-  std::vector<std::string> names;
-  for (const Satellite& s : catalogue.satellites) names.push_back(s.name);
+  EXPECT_EQ(catalogue.warnings.size(), kBrokenTables.size());
+  for (const std::string& file : kBrokenTables) {
+    EXPECT_TRUE(std::any_of(catalogue.warnings.begin(), catalogue.warnings.end(),
+                            [&](const std::string& w) { return w.rfind(file + ":", 0) == 0; }))
+        << file;
+  }
+  // Every other table of the folder is read into a satellite.
+  std::vector<std::string> names, tables = kBrokenTables;
+  for (const Satellite& s : catalogue.satellites) {
+    names.push_back(s.name);
+    tables.insert(tables.end(), s.files.begin(), s.files.end());
+  }
+  EXPECT_EQ(Sorted(tables), FilesIn(DISHAIM_CATALOGUE_FIXTURE));
   // West to East; Apstar-6C and Apstar6_C are one, ABS-2 and ABS2 are one.
   EXPECT_EQ(names, (std::vector<std::string>{"Intelsat 901", "ABS 2", "AsiaSat 7", "AsiaSat3S",
                                              "Apstar 6C"}));
   const Satellite* apstar = Named("apstar 6c");
   ASSERT_TRUE(apstar);
   EXPECT_EQ(DescribeBands(*apstar), "C(V) Ku(H)");
-  EXPECT_EQ(apstar->files.size(), 2u);
+  EXPECT_EQ(Sorted(apstar->files), FilesIn(DISHAIM_CATALOGUE_FIXTURE, "Apstar"));
 }
 
 TEST_F(Folder, NamesMatchIgnoringCaseBlanksAndDashes) {
@@ -120,10 +151,9 @@ TEST_F(Folder, NamesMatchIgnoringCaseBlanksAndDashes) {
 // The start of a name names nothing; it is only offered as a close name.
 TEST_F(Folder, PrefixesAndUnknownNames) {
   EXPECT_TRUE(FindSatellites(catalogue.satellites, "asia").empty());
-  const auto close = CloseNames(catalogue.satellites, "asia");
-  ASSERT_EQ(close.size(), 2u);
-  EXPECT_EQ(close[0]->name, "AsiaSat 7");
-  EXPECT_EQ(close[1]->name, "AsiaSat3S");
+  std::vector<std::string> close;
+  for (const Satellite* s : CloseNames(catalogue.satellites, "asia")) close.push_back(s->name);
+  EXPECT_EQ(close, (std::vector<std::string>{"AsiaSat 7", "AsiaSat3S"}));
   EXPECT_TRUE(FindSatellites(catalogue.satellites, "nosuch").empty());
   EXPECT_TRUE(CloseNames(catalogue.satellites, "nosuch").empty());
   EXPECT_TRUE(FindSatellites(catalogue.satellites, " - ").empty());
@@ -294,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, Merges, ::testing::ValuesIn(kMerges),
 TEST(Names, AntimeridianTablesMergeInTheFolder) {
   const auto found = FindSatellites(NamesFolder().satellites, "Intelsat 18");
   ASSERT_EQ(found.size(), 1u);
-  EXPECT_EQ(found.front()->files.size(), 2u);
+  EXPECT_EQ(Sorted(found.front()->files), FilesIn(DISHAIM_NAMES_FIXTURE, "Intelsat-18-"));
   EXPECT_EQ(DescribeBands(*found.front()), "C(R) Ku(V)");
 }
 
@@ -335,11 +365,13 @@ TEST_F(TempFolder, EmptyFolderHasNoUsableTable) {
 }
 
 TEST_F(TempFolder, OnlyBrokenTablesHaveNoUsableTable) {
-  Write("Empty-10.0W", "# Empty @ 10.0W\n");
-  Write("README", "not a table\n");
+  const std::pair<const char*, const char*> broken[] = {{"Empty-10.0W", "# Empty @ 10.0W\n"},
+                                                        {"README", "not a table\n"}};
+  for (const auto& [name, contents] : broken) Write(name, contents);
   const Catalogue c = LoadCatalogue(dir.string());
   EXPECT_EQ(c.status, CatalogueStatus::kNoUsableTable);
-  EXPECT_EQ(c.warnings.size(), 2u);
+  EXPECT_EQ(c.warnings.size(), std::size(broken));
+  for (const auto& [name, contents] : broken) EXPECT_FALSE(Warning(c, name).empty()) << name;
 }
 
 TEST_F(TempFolder, FileForFolderIsMissing) {
@@ -359,11 +391,15 @@ TEST_F(TempFolder, EntriesThatAreNoFilesAreSkippedWithAWarning) {
   std::filesystem::create_symlink(dir / "Good-1.0E", dir / "Linked-6.0E");
   const Catalogue c = LoadCatalogue(dir.string());
   EXPECT_EQ(c.status, CatalogueStatus::kRead);
-  ASSERT_EQ(c.satellites.size(), 2u);  // Good and Linked
-  EXPECT_EQ(c.warnings.size(), 3u);
-  EXPECT_NE(Warning(c, "Fifo-2.0E").find("FIFO"), std::string::npos) << Warning(c, "Fifo-2.0E");
-  EXPECT_NE(Warning(c, "Gone-3.0E").find("link to nothing"), std::string::npos);
-  EXPECT_NE(Warning(c, "Loop-4.0E").find("loop"), std::string::npos);
+  std::vector<std::string> names;
+  for (const Satellite& s : c.satellites) names.push_back(s.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Good", "Linked"}));
+  const std::pair<const char*, const char*> skipped[] = {
+      {"Fifo-2.0E", "FIFO"}, {"Gone-3.0E", "link to nothing"}, {"Loop-4.0E", "loop"}};
+  EXPECT_EQ(c.warnings.size(), std::size(skipped));
+  for (const auto& [entry, words] : skipped) {
+    EXPECT_NE(Warning(c, entry).find(words), std::string::npos) << Warning(c, entry);
+  }
 }
 
 TEST_F(TempFolder, PermissionDeniedIsSaid) {

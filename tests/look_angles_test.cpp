@@ -11,20 +11,22 @@
 namespace dishaim {
 namespace {
 
-struct Example {
+struct SiteCase {
   const char* name;
   LookAngleInput in;
   bool in_coverage;
-  const char* azimuth;    // as shown; nullptr where the example gives none
+  const char* azimuth;    // as shown; nullptr: not checked in this row
   const char* elevation;
 };
 
-void PrintTo(const Example& e, std::ostream* os) { *os << e.name; }
+void PrintTo(const SiteCase& e, std::ostream* os) { *os << e.name; }
 
 // sat_lon, sat_west, site_lon, site_west, site_lat, site_north
 constexpr bool E = false, W = true, N = true, S = false;
 
-const Example kExamples[] = {
+// Each display here is also what the independent implementation in
+// tests/differential gives.
+const SiteCase kSiteCases[] = {
     {"Taipei_100_5E", {100.5, E, 121.5, E, 25, N}, true, "222.2489", "52.5193"},
     {"Taipei_138E", {138, E, 121.5, E, 25, N}, true, "144.9733", "55.4254"},
     {"Taipei_180E", {180, E, 121.5, E, 25, N}, true, "104.5195", "20.1132"},
@@ -53,10 +55,10 @@ const Example kExamples[] = {
     {"WrapThresholdIsStrict", {277, E, 0, E, 10, N}, false, nullptr, nullptr},
 };
 
-class LookAngleExamples : public ::testing::TestWithParam<Example> {};
+class LookAngleCases : public ::testing::TestWithParam<SiteCase> {};
 
-TEST_P(LookAngleExamples, ShowTheCalculatorsAnswers) {
-  const Example& e = GetParam();
+TEST_P(LookAngleCases, ShowTheCalculatorsAnswers) {
+  const SiteCase& e = GetParam();
   const LookAngleResult r = ComputeLookAngles(e.in);
   ASSERT_EQ(r.in_coverage, e.in_coverage);
   const Display d = Calculate(TypedFields{{false, e.in.sat_lon}, e.in.sat_west,
@@ -75,7 +77,7 @@ TEST_P(LookAngleExamples, ShowTheCalculatorsAnswers) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(KnownSites, LookAngleExamples, ::testing::ValuesIn(kExamples),
+INSTANTIATE_TEST_SUITE_P(KnownSites, LookAngleCases, ::testing::ValuesIn(kSiteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LookAngles, DueSouthIsExactly180OrZero) {

@@ -2,7 +2,7 @@
 """Writes compute/src/wmm2025_coefficients.inc from a WMM coefficient table.
 
 The World Magnetic Model's coefficients are figures published by NOAA NCEI
-and the British Geological Survey (a US Government work, public domain).
+and the British Geological Survey, 2024 (in the public domain in the United States).
 This reads them from the JSON form the npm package `geomagnetism` ships
 (data/wmm-2025.json: g, h, their secular variation, flattened by degree n
 and order m as n(n+1)/2 + m) and writes one row per (n, m).

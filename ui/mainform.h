@@ -20,9 +20,10 @@ namespace dishaim::ui {
 class ControlSet;
 class frmAbout;
 
-// The controls keep the names the calculator's code has always used for
-// them: `Cacul` is the Calculate button and `Cacul_Click` its handler;
-// `N_Long` and `S_Long` are control arrays addressed by element index.
+// The controls are named as in the control table (mainform_controls.h),
+// which places them and by which the tests find them: `Cacul` is the
+// Calculate button and `Cacul_Click` its handler; `N_Long` and `S_Long`
+// are control arrays addressed by element index.
 class MainForm : public QWidget {
   Q_OBJECT
 

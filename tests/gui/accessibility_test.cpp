@@ -5,11 +5,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <iterator>
 #include <memory>
 
 #include "frmabout.h"
 #include "layout.h"
 #include "mainform.h"
+#include "mainform_controls.h"
 
 using dishaim::ui::MainForm;
 
@@ -43,7 +45,7 @@ class AccessibilityTest : public QObject {
 
 void AccessibilityTest::everyControlHasANameAndADescription() {
   const QList<QWidget*> controls = form_->findChildren<QWidget*>();
-  QVERIFY(controls.size() >= 31);
+  QVERIFY(controls.size() >= qsizetype(std::size(dishaim::ui::kMainFormControls)));
   for (QWidget* w : controls) {
     QVERIFY2(!Said(w, QAccessible::Name).isEmpty(), qPrintable(w->objectName()));
     QVERIFY2(!Said(w, QAccessible::Description).isEmpty(), qPrintable(w->objectName()));

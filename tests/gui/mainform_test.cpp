@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "framebox.h"
@@ -33,6 +35,13 @@ const QString kBeyond = QStringLiteral("超出衛星含蓋範圍!");
 const QString kComputed = QStringLiteral("計算完成！！");
 const QString kNoAzimuth = QStringLiteral("超出範圍");
 const QString kNoElevation = QStringLiteral("────");
+
+// The window's focus stops in Tab order; a group is entered at its selected
+// option.
+const QList<QStringList> kStops = {
+    {"Skysat_lon"}, {"Cacul"}, {"Exit"}, {"Command1"}, {"Text2"}, {"Text1"},
+    {"Command2"}, {"Command3"}, {"Option1", "Option2"}, {"N_Long(1)", "S_Long(2)"},
+    {"Latitude_Val"}, {"Longitude_Val"}, {"Option3", "Option4"}, {"Text5"}, {"Text6"}};
 
 }  // namespace
 
@@ -57,8 +66,6 @@ class MainFormTest : public QObject {
   void fontsFollowTheTable();
   void versionFitsItsBox();
   void drawingOrder();
-  void focusOrder();
-  void focusEntersGroupsAtTheSelectedOption();
   void everyKeyMovesOneStop_data();
   void everyKeyMovesOneStop();
   void enteringAGroupIsOneFocusChange_data();
@@ -142,9 +149,13 @@ void MainFormTest::startState() {
 }
 
 void MainFormTest::startOptions() {
-  // Exactly these three of the six options are selected at start.
+  // Every option of the control table is built, and exactly these three
+  // are selected at start.
   const QList<QRadioButton*> all = form_->findChildren<QRadioButton*>();
-  QCOMPARE(all.size(), 6);
+  const auto options = std::count_if(
+      std::begin(dishaim::ui::kMainFormControls), std::end(dishaim::ui::kMainFormControls),
+      [](const dishaim::ui::ControlRow& row) { return row.kind == dishaim::ui::ControlKind::kOption; });
+  QCOMPARE(all.size(), options);
   QSet<QRadioButton*> checked;
   for (QRadioButton* b : all) {
     if (b->isChecked()) checked.insert(b);
@@ -387,39 +398,6 @@ void MainFormTest::drawingOrder() {
   QCOMPARE(form_->childAt(QPoint(30, 262)), control<QLineEdit>("Text6"));
 }
 
-void MainFormTest::focusOrder() {
-  // Tab from the satellite box visits the window's focus order; in each option
-  // group it stops at the selected option only.
-  const QStringList expected = {
-      "Cacul", "Exit", "Command1", "Text2", "Text1", "Command2", "Command3",
-      "Option1", "S_Long", "Latitude_Val", "Longitude_Val", "Option3", "Text5", "Text6",
-      "Skysat_lon"};
-  QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Skysat_lon"));
-  QStringList visited;
-  for (qsizetype i = 0; i < expected.size(); ++i) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    visited << QApplication::focusWidget()->objectName();
-  }
-  QCOMPARE(visited, expected);
-}
-
-void MainFormTest::focusEntersGroupsAtTheSelectedOption() {
-  element("N_Long", 1)->click();
-  control<QRadioButton>("Option2")->click();
-  control<QPushButton>("Command3")->setFocus();
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Option2"));
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  QCOMPARE(QApplication::focusWidget(), element("N_Long", 1));
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Latitude_Val"));
-  // And backwards.
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-  QCOMPARE(QApplication::focusWidget(), element("N_Long", 1));
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-  QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Option2"));
-}
-
 QString MainFormTest::focusName() {
   const QWidget* w = QApplication::focusWidget();
   if (!w) return QStringLiteral("(none)");
@@ -428,55 +406,69 @@ QString MainFormTest::focusName() {
 }
 
 void MainFormTest::everyKeyMovesOneStop_data() {
-  // Steps: T is Tab, B is Shift+Tab; "click:NAME" clicks a control first.
-  QTest::addColumn<QStringList>("clicks");
+  // Before the keys, each NAME is clicked and each "focus:NAME" given the
+  // focus without a click (a click on the banner opens About); `start` is
+  // where the focus must then be. Keys: T is Tab, B is Shift+Tab.
+  QTest::addColumn<QStringList>("before");
+  QTest::addColumn<QString>("start");
   QTest::addColumn<QString>("keys");
-  QTest::newRow("Tab x9, Shift+Tab x3") << QStringList() << "TTTTTTTTTBBB";
-  QTest::newRow("Shift+Tab x3, Tab x5") << QStringList() << "BBBTTTTT";
-  QTest::newRow("Shift+Tab x7, Tab x5") << QStringList() << "BBBBBBBTTTTT";
-  QTest::newRow("Tab x16, Shift+Tab x10") << QStringList() << "TTTTTTTTTTTTTTTTBBBBBBBBBB";
-  QTest::newRow("zigzag through every group") << QStringList()
+  QTest::newRow("Tab once round the window")
+      << QStringList() << "Skysat_lon" << QString(kStops.size(), QLatin1Char('T'));
+  QTest::newRow("Tab x9, Shift+Tab x3") << QStringList() << "Skysat_lon" << "TTTTTTTTTBBB";
+  QTest::newRow("Shift+Tab x3, Tab x5") << QStringList() << "Skysat_lon" << "BBBTTTTT";
+  QTest::newRow("Shift+Tab x7, Tab x5") << QStringList() << "Skysat_lon" << "BBBBBBBTTTTT";
+  QTest::newRow("Tab x16, Shift+Tab x10") << QStringList() << "Skysat_lon"
+      << "TTTTTTTTTTTTTTTTBBBBBBBBBB";
+  QTest::newRow("zigzag through every group") << QStringList() << "Skysat_lon"
       << "TTTTTTTTTBTBTTBTBTTTBTBBBBTTTTTTTBBBBBBBBBBBBBBBBBTBT";
   QTest::newRow("after clicks into each group")
-      << QStringList{"Option2", "N_Long(1)", "Option4"} << "BTTBBBTTTTBBTTTTTTBBBBBBBBBBB";
+      << QStringList{"Option2", "N_Long(1)", "Option4"} << "Option4"
+      << "BTTBBBTTTTBBTTTTTTBBBBBBBBBBB";
+  QTest::newRow("groups entered at their selected options, from the banner")
+      << QStringList{"N_Long(1)", "Option2", "focus:Command3"} << "Command3" << "TTTBB";
   QTest::newRow("after a click on the selected option")
-      << QStringList{"S_Long(2)"} << "TBBTTB";
-  QTest::newRow("after a click into a box") << QStringList{"Latitude_Val"} << "BBTTTBBBTT";
+      << QStringList{"S_Long(2)"} << "S_Long(2)" << "TBBTTB";
+  QTest::newRow("after a click into a box") << QStringList{"Latitude_Val"} << "Latitude_Val"
+      << "BBTTTBBBTT";
 }
 
 void MainFormTest::everyKeyMovesOneStop() {
-  QFETCH(QStringList, clicks);
+  QFETCH(QStringList, before);
+  QFETCH(QString, start);
   QFETCH(QString, keys);
-  // The stops in order; a group is entered at its selected option.
-  const QList<QStringList> stops = {
-      {"Skysat_lon"}, {"Cacul"}, {"Exit"}, {"Command1"}, {"Text2"}, {"Text1"},
-      {"Command2"}, {"Command3"}, {"Option1", "Option2"}, {"N_Long(1)", "S_Long(2)"},
-      {"Latitude_Val"}, {"Longitude_Val"}, {"Option3", "Option4"}, {"Text5"}, {"Text6"}};
   const auto widgetNamed = [this](const QString& name) -> QWidget* {
     if (name == "N_Long(1)") return element("N_Long", 1);
     if (name == "S_Long(2)") return element("S_Long", 2);
     return control<QWidget>(qPrintable(name));
   };
   const auto expectedAt = [&](qsizetype stop) {
-    for (const QString& name : stops[stop]) {
+    for (const QString& name : kStops[stop]) {
       auto* option = qobject_cast<QRadioButton*>(widgetNamed(name));
       if (!option || option->isChecked()) return name;
     }
     return QStringLiteral("(no selected option)");
   };
   const auto stopOf = [&](const QString& name) {
-    for (qsizetype i = 0; i < stops.size(); ++i) {
-      if (stops[i].contains(name)) return i;
+    for (qsizetype i = 0; i < kStops.size(); ++i) {
+      if (kStops[i].contains(name)) return i;
     }
     return qsizetype{-1};
   };
-  for (const QString& name : clicks) QTest::mouseClick(widgetNamed(name), Qt::LeftButton);
+  const QString focusOnly = QStringLiteral("focus:");
+  for (const QString& step : before) {
+    if (step.startsWith(focusOnly)) {
+      widgetNamed(step.mid(focusOnly.size()))->setFocus();
+    } else {
+      QTest::mouseClick(widgetNamed(step), Qt::LeftButton);
+    }
+  }
+  QCOMPARE(focusName(), start);
   qsizetype at = stopOf(focusName());
   QVERIFY2(at >= 0, qPrintable(focusName()));
   for (qsizetype k = 0; k < keys.size(); ++k) {
     const bool forward = keys[k] == QLatin1Char('T');
     QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab);
-    at = (at + (forward ? 1 : stops.size() - 1)) % stops.size();
+    at = (at + (forward ? 1 : kStops.size() - 1)) % kStops.size();
     QVERIFY2(focusName() == expectedAt(at),
              qPrintable(QStringLiteral("key %1 (%2): focus on %3, expected %4")
                             .arg(k + 1).arg(keys[k]).arg(focusName(), expectedAt(at))));

@@ -19,6 +19,16 @@
 using dishaim::ui::frmAbout;
 using dishaim::ui::MainForm;
 
+namespace {
+
+// Every message the status bar can show.
+const QStringList kMessages = {
+    QStringLiteral("請輸入衛星&天線位置"), QStringLiteral("請輸入衛星位置！"),
+    QStringLiteral("資料不完整或錯誤!"), QStringLiteral("超出衛星含蓋範圍!"),
+    QStringLiteral("計算完成！！")};
+
+}  // namespace
+
 class RandomSessionTest : public QObject {
   Q_OBJECT
 
@@ -157,10 +167,6 @@ void RandomSessionTest::Step(int step) {
 
 void RandomSessionTest::CheckInvariants(int step) {
   static const QRegularExpression number(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]{0,3}[1-9])?$"));
-  static const QStringList messages = {
-      QStringLiteral("請輸入衛星&天線位置"), QStringLiteral("請輸入衛星位置！"),
-      QStringLiteral("資料不完整或錯誤!"), QStringLiteral("超出衛星含蓋範圍!"),
-      QStringLiteral("計算完成！！")};
   const QString where = QStringLiteral("step %1 (%2)").arg(step).arg(lastAction_);
 
   auto* azimuth = form_->findChild<QLineEdit*>(QStringLiteral("Text2"));
@@ -173,7 +179,7 @@ void RandomSessionTest::CheckInvariants(int step) {
     QVERIFY2(marks || text.isEmpty() || (number.match(text).hasMatch() && text != QStringLiteral("-0")),
              qPrintable(where + QStringLiteral(": shows ") + text));
   }
-  QVERIFY2(messages.contains(form_->StatusText()),
+  QVERIFY2(kMessages.contains(form_->StatusText()),
            qPrintable(where + QStringLiteral(": status ") + form_->StatusText()));
   int abouts = 0;
   for (QWidget* w : QApplication::topLevelWidgets()) abouts += qobject_cast<frmAbout*>(w) != nullptr;
@@ -201,7 +207,7 @@ void RandomSessionTest::session() {
   for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
     qInfo("%s: %d steps", qPrintable(it.key()), it.value());
   }
-  QCOMPARE(seen.size(), 5);
+  QCOMPARE(seen.size(), kMessages.size());  // each message was up at some step
   form_.reset();
 }
 

@@ -14,7 +14,8 @@ for f in bin/dishaim bin/dishaim-cli bin/dishaim-sky \
          share/applications/org.example.dishaim.sky.desktop \
          share/metainfo/org.example.dishaim.metainfo.xml \
          share/metainfo/org.example.dishaim.sky.metainfo.xml \
-         share/man/man1/dishaim-cli.1; do
+         share/man/man1/dishaim-cli.1 \
+         share/doc/dishaim/copyright; do
   [[ -f $usr/$f ]] || fail "missing $f"
 done
 [[ -x $usr/bin/dishaim && -x $usr/bin/dishaim-cli && -x $usr/bin/dishaim-sky ]] ||
@@ -32,6 +33,14 @@ for app in org.example.dishaim org.example.dishaim.sky; do
   appstreamcli validate --no-net "$usr/share/metainfo/$app.metainfo.xml" > /dev/null
 done
 grep -q '^\.TH DISHAIM-CLI 1' "$usr/share/man/man1/dishaim-cli.1" || fail "man page has no title"
+# Debian's machine-readable form, carrying the licence of LICENSE.
+copyright=$usr/share/doc/dishaim/copyright
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$copyright" ||
+  fail "copyright is not in Debian's machine-readable form"
+grep -q '^License: Expat$' "$copyright" && grep -qw MIT "$copyright" || fail "copyright names no MIT licence"
+terms=$(sed -n '/^Permission is hereby granted/,$p' "$(dirname "$0")/../../LICENSE" | sed 's/^$/./; s/^/ /')
+[[ $(tail -n "$(wc -l <<< "$terms")" "$copyright") == "$terms" ]] ||
+  fail "copyright does not end with the terms of LICENSE"
 
 # The installed tool answers, with no build folder beside it.
 [[ $("$usr/bin/dishaim-cli" --version) == $("$build/cli/dishaim-cli" --version) ]] ||

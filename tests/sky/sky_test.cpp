@@ -286,16 +286,16 @@ void SkyTest::tableAndChartSelectTogether() {
   auto* view = window.findChild<ChartView*>();
   const auto rowSatellite = [table] {
     const QModelIndexList rows = table->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.front().data(Qt::UserRole + 1).toInt();
+    return rows.isEmpty() ? -1 : rows.front().data(SkyWindow::kSatelliteRole).toInt();
   };
   // Chart to table, sorted by name, then by elevation.
   window.Select(10);
   QCOMPARE(view->selected(), 10);
   QCOMPARE(rowSatellite(), 10);
-  table->sortByColumn(0, Qt::DescendingOrder);
+  table->sortByColumn(SkyWindow::kName, Qt::DescendingOrder);
   QCOMPARE(rowSatellite(), 10);
   // Table to chart.
-  table->sortByColumn(3, Qt::AscendingOrder);
+  table->sortByColumn(SkyWindow::kElevation, Qt::AscendingOrder);
   table->selectRow(5);
   QCOMPARE(window.selected(), rowSatellite());
   QCOMPARE(view->selected(), window.selected());
@@ -329,7 +329,7 @@ void SkyTest::dragOnTheChartDrawsTheHorizon() {
   auto* table = window.findChild<QTableView*>(QStringLiteral("satellites"));
   int listed = 0;
   for (int row = 0; row < table->model()->rowCount(); ++row) {
-    listed += table->model()->index(row, 8).data().toString() == QStringLiteral("被遮蔽");
+    listed += table->model()->index(row, SkyWindow::kState).data().toString() == QStringLiteral("被遮蔽");
   }
   QCOMPARE(listed, hidden);
   // Undo takes the stroke away.

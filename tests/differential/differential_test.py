@@ -14,7 +14,7 @@ import struct
 import subprocess
 import sys
 
-PI = 3.14159  # the short value the calculator has always used
+PI = 3.14159  # the calculator's short pi: the last digits shown depend on it
 
 
 def single(x):
