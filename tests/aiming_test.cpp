@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,52 +12,80 @@
 namespace dishaim {
 namespace {
 
-struct SiteCase {
+// The skew and range are checked against astropy in motor_test (the arc
+// seen from a site, tests/data/arc_directions.csv); these are the cases
+// whose answers are known outright.
+struct KnownCase {
   const char* name;
   double site_lon, site_lat, sat_lon;  // East and North positive
   double skew, range_km;               // NaN: not checked
-  double tolerance;
 };
 
-void PrintTo(const SiteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KnownCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr double kNo = NAN;
 
-const SiteCase kSites[] = {
-    // Rounded values, checked against an independent computation on a
-    // sphere (skew atan(sin dLon / tan lat); range with an Earth radius of
-    // 6371 to 6378 km): within 0.05 degrees and 12 km.
-    {"WashingtonTo113W", -77.0369, 38.9072, -113, 36.0, 38469, 0.05},
-    {"SydneyTo138E", 151.2093, -33.8688, 138, -18.8, 37202, 0.05},
-    {"TaipeiTo88E", 121.5, 25.05, 88, 49.7, kNo, 0.05},
-    // The same geometry mirrored: the sign follows hemisphere and side.
-    {"TaipeiTo155E", 121.5, 25.05, 155, -49.7, kNo, 0.05},
-    {"SouthOfTaipeiTo88E", 121.5, -25.05, 88, -49.7, kNo, 0.05},
+const KnownCase kKnown[] = {
     // Due south: no skew, and the nearest the arc comes.
-    {"DueSouth", 121, 25, 121, 0, kNo, 1e-12},
-    {"OnTheEquatorBelowIt", 121, 0, 121, 0, 35786.033, 1e-3},
+    {"DueSouth", 121, 25, 121, 0, kNo},
+    {"DueNorth", 121, -25, 121, 0, kNo},
+    {"OnTheEquatorBelowIt", 121, 0, 121, 0, kGeostationaryRadiusKm - kWgs84SemiMajorKm},
     // On the equator a quarter turn, by the side of the satellite.
-    {"EquatorSatelliteWest", 121, 0, 100, 90, kNo, 0},
-    {"EquatorSatelliteEast", 121, 0, 140, -90, kNo, 0},
-    // Across the 0/360 seam: 179E and 179W are 2 degrees apart.
-    {"SeamSiteEast", 179, 30, -179, std::atan(std::sin(-2 * std::numbers::pi / 180) / std::tan(std::numbers::pi / 6)) * 180 / std::numbers::pi, kNo, 1e-9},
-    {"SeamSiteWest", -179, 30, 179, std::atan(std::sin(2 * std::numbers::pi / 180) / std::tan(std::numbers::pi / 6)) * 180 / std::numbers::pi, kNo, 1e-9},
-    {"SeamAs360", 359, 30, 1, std::atan(std::sin(-2 * std::numbers::pi / 180) / std::tan(std::numbers::pi / 6)) * 180 / std::numbers::pi, kNo, 1e-9},
+    {"EquatorSatelliteWest", 121, 0, 100, 90, kNo},
+    {"EquatorSatelliteEast", 121, 0, 140, -90, kNo},
 };
 
-class Sites : public ::testing::TestWithParam<SiteCase> {};
+class Known : public ::testing::TestWithParam<KnownCase> {};
 
-TEST_P(Sites, SkewAndRange) {
-  const SiteCase& c = GetParam();
+TEST_P(Known, SkewAndRange) {
+  const KnownCase& c = GetParam();
   const double skew = LnbSkewDeg(c.site_lon, c.site_lat, c.sat_lon);
-  EXPECT_NEAR(skew, c.skew, c.tolerance);
+  EXPECT_EQ(skew, c.skew);
+  if (c.skew == 0) {
+    EXPECT_FALSE(std::signbit(skew)) << "no -0";
+  }
   if (!std::isnan(c.range_km)) {
-    EXPECT_NEAR(SlantRangeKm(c.site_lon, c.site_lat, c.sat_lon), c.range_km,
-                c.tolerance < 0.01 ? c.tolerance : 12.0);
+    EXPECT_NEAR(SlantRangeKm(c.site_lon, c.site_lat, c.sat_lon), c.range_km, 1e-9);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Aiming, Sites, ::testing::ValuesIn(kSites),
+INSTANTIATE_TEST_SUITE_P(Aiming, Known, ::testing::ValuesIn(kKnown),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Questions that must get the same answer or its mirror image: the
+// geometry depends on the longitudes only through their difference,
+// across the 0/360 seam, and turns the other way with the side of the
+// satellite and with the hemisphere.
+struct PairCase {
+  const char* name;
+  double site_lon, site_lat, sat_lon;
+  double same_site_lon, same_site_lat, same_sat_lon;
+  double sign;  // of the skew, from one to the other
+};
+
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
+
+const PairCase kPairs[] = {
+    {"SatelliteEastMirrorsWest", 121.5, 25.05, 155, 121.5, 25.05, 88, -1},
+    {"SouthMirrorsNorth", 121.5, -25.05, 88, 121.5, 25.05, 88, -1},
+    {"SouthEastIsNorthWest", 121.5, -25.05, 155, 121.5, 25.05, 88, 1},
+    {"SeamSiteEast", 179, 30, -179, 0, 30, 2, 1},
+    {"SeamSiteWest", -179, 30, 179, 0, 30, -2, 1},
+    {"SeamAs360", 359, 30, 1, 0, 30, 2, 1},
+    {"WestAsEast", -77.0369, 38.9072, -113, 282.9631, 38.9072, 247, 1},
+};
+
+class Pairs : public ::testing::TestWithParam<PairCase> {};
+
+TEST_P(Pairs, SameGeometrySameAnswer) {
+  const PairCase& c = GetParam();
+  EXPECT_NEAR(LnbSkewDeg(c.site_lon, c.site_lat, c.sat_lon),
+              c.sign * LnbSkewDeg(c.same_site_lon, c.same_site_lat, c.same_sat_lon), 1e-9);
+  EXPECT_NEAR(SlantRangeKm(c.site_lon, c.site_lat, c.sat_lon),
+              SlantRangeKm(c.same_site_lon, c.same_site_lat, c.same_sat_lon), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Aiming, Pairs, ::testing::ValuesIn(kPairs),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Skew, NeverNaNAndWithinAQuarterTurn) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dishaim/aiming.h"
 #include "dishaim/motor.h"
 
 namespace dishaim {
@@ -21,6 +22,7 @@ struct ArcPoint {
   std::string site;
   double site_lon, site_lat, sat_lon;
   double hour_angle, declination, elevation;
+  double parallactic, range_km;
 };
 
 std::vector<ArcPoint> ReadArcPoints() {
@@ -33,7 +35,7 @@ std::vector<ArcPoint> ReadArcPoints() {
     std::istringstream fields(line);
     ArcPoint p;
     fields >> p.site >> p.site_lon >> p.site_lat >> p.sat_lon >> p.hour_angle >> p.declination >>
-        p.elevation;
+        p.elevation >> p.parallactic >> p.range_km;
     if (fields) points.push_back(p);
   }
   return points;
@@ -50,6 +52,19 @@ TEST(ArcDirection, AgreesWithAstropy) {
     EXPECT_NEAR(d.declination, p.declination, 2e-9);
     EXPECT_NEAR(ArcElevation(p.site_lon, p.site_lat, p.sat_lon), p.elevation, 2e-9);
     EXPECT_EQ(MotorAngleDeg(p.site_lon, p.site_lat, p.sat_lon), d.hour_angle);
+  }
+}
+
+// The skew is the satellite's parallactic angle; the range the straight
+// line's length.
+TEST(SkewAndRange, AgreeWithAstropy) {
+  for (const ArcPoint& p : ReadArcPoints()) {
+    SCOPED_TRACE(p.site + " to " + std::to_string(p.sat_lon));
+    // A polarisation is a line: the angle counts modulo half a turn.
+    const double skew = LnbSkewDeg(p.site_lon, p.site_lat, p.sat_lon);
+    EXPECT_NEAR(std::remainder(skew - p.parallactic, 180.0), 0, 2e-9);
+    EXPECT_LE(std::fabs(skew), 90);
+    EXPECT_NEAR(SlantRangeKm(p.site_lon, p.site_lat, p.sat_lon), p.range_km, 2e-6);
   }
 }
 

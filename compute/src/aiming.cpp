@@ -14,22 +14,34 @@ constexpr double kDegree = std::numbers::pi / 180;
 }  // namespace
 
 double LnbSkewDeg(double site_lon_east, double site_lat, double sat_lon_east) {
-  const double dlon = LongitudeOffsetDeg(site_lon_east, sat_lon_east);
-  if (dlon == 0) return 0;
-  const double tan_lat = std::tan(site_lat * kDegree);
-  // On the equator the ratio has no finite value: the skew is a quarter
-  // turn, the way the limit from the north goes.
-  if (tan_lat == 0) return dlon > 0 ? 90 : -90;
-  return std::atan(std::sin(dlon * kDegree) / tan_lat) / kDegree;
+  // In the frame turned to the site's meridian (x outward from the axis,
+  // y East, z North): the line of sight, the site's vertical, the axis.
+  const Vector3 v = ArcLessSiteInMeridianFrame(site_lon_east, site_lat, sat_lon_east);
+  const double phi = site_lat * kDegree;
+  const double up_x = std::cos(phi), up_z = std::sin(phi);
+  const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  const double ux = v.x / length, uy = v.y / length, uz = v.z / length;
+  // Each projected across the line of sight.
+  const double along_up = up_x * ux + up_z * uz;
+  const double vx = up_x - along_up * ux, vy = -along_up * uy, vz = up_z - along_up * uz;
+  const double px = -uz * ux, py = -uz * uy, pz = 1 - uz * uz;
+  // The turn from the vertical to the axis about the line of sight: a
+  // right-handed turn looks clockwise from behind the dish.
+  const double cross_along = (vy * pz - vz * py) * ux + (vz * px - vx * pz) * uy +
+                             (vx * py - vy * px) * uz;
+  const double dot = vx * px + vy * py + vz * pz;
+  double skew = std::atan2(cross_along, dot) / kDegree;
+  // A polarisation is a line, not an arrow: the turn is the smaller way
+  // round, which south of the equator is half a turn from the angle.
+  if (skew > 90) skew -= 180;
+  if (skew < -90) skew += 180;
+  // +0 rather than -0 when the satellite is on the meridian.
+  return skew + 0.0;
 }
 
 double SlantRangeKm(double site_lon_east, double site_lat, double sat_lon_east) {
-  const double dlon = LongitudeOffsetDeg(sat_lon_east, site_lon_east);
-  // Cosine of the angle at the earth's centre between site and satellite.
-  const double cos_gamma = std::cos(site_lat * kDegree) * std::cos(dlon * kDegree);
-  const double r = kEarthRadiusKm;
-  const double s = kGeostationaryRadiusKm;
-  return std::sqrt(r * r + s * s - 2 * r * s * cos_gamma);
+  const Vector3 v = ArcLessSiteInMeridianFrame(site_lon_east, site_lat, sat_lon_east);
+  return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
 namespace {

@@ -9,25 +9,6 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180;
 
-// The arc point less the site, in the frame turned about the axis so that
-// the site's meridian is the x-z half-plane with x > 0: x outward from the
-// axis, y East, z North.
-struct Relative {
-  double x, y, z;
-  double up_x, up_z;  // the site's vertical (the ellipsoid's normal)
-};
-
-Relative ArcLessSite(double site_lon_east, double site_lat, double sat_lon_east) {
-  const double phi = site_lat * kDegree;
-  const double sin_phi = std::sin(phi), cos_phi = std::cos(phi);
-  // Radius of curvature in the prime vertical.
-  const double n = kWgs84SemiMajorKm / std::sqrt(1 - kWgs84EccentricitySquared * sin_phi * sin_phi);
-  const double dlon = LongitudeOffsetDeg(sat_lon_east, site_lon_east) * kDegree;
-  return Relative{kGeostationaryRadiusKm * std::cos(dlon) - n * cos_phi,
-                  kGeostationaryRadiusKm * std::sin(dlon), -n * (1 - kWgs84EccentricitySquared) * sin_phi,
-                  cos_phi, sin_phi};
-}
-
 }  // namespace
 
 double LongitudeOffsetDeg(double to_east, double from_east) {
@@ -36,8 +17,19 @@ double LongitudeOffsetDeg(double to_east, double from_east) {
   return d;
 }
 
+Vector3 ArcLessSiteInMeridianFrame(double site_lon_east, double site_lat, double sat_lon_east) {
+  const double phi = site_lat * kDegree;
+  const double sin_phi = std::sin(phi), cos_phi = std::cos(phi);
+  // Radius of curvature in the prime vertical.
+  const double n = kWgs84SemiMajorKm / std::sqrt(1 - kWgs84EccentricitySquared * sin_phi * sin_phi);
+  const double dlon = LongitudeOffsetDeg(sat_lon_east, site_lon_east) * kDegree;
+  return Vector3{kGeostationaryRadiusKm * std::cos(dlon) - n * cos_phi,
+                 kGeostationaryRadiusKm * std::sin(dlon),
+                 -n * (1 - kWgs84EccentricitySquared) * sin_phi};
+}
+
 EquatorialDirection ArcDirection(double site_lon_east, double site_lat, double sat_lon_east) {
-  const Relative v = ArcLessSite(site_lon_east, site_lat, sat_lon_east);
+  const Vector3 v = ArcLessSiteInMeridianFrame(site_lon_east, site_lat, sat_lon_east);
   EquatorialDirection d;
   // West is -y; adding +0 turns a -0 on the meridian into +0.
   d.hour_angle = std::atan2(-v.y, v.x) / kDegree + 0.0;
@@ -46,9 +38,10 @@ EquatorialDirection ArcDirection(double site_lon_east, double site_lat, double s
 }
 
 double ArcElevation(double site_lon_east, double site_lat, double sat_lon_east) {
-  const Relative v = ArcLessSite(site_lon_east, site_lat, sat_lon_east);
+  const Vector3 v = ArcLessSiteInMeridianFrame(site_lon_east, site_lat, sat_lon_east);
+  const double phi = site_lat * kDegree;
   const double range = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-  const double up = (v.x * v.up_x + v.z * v.up_z) / range;
+  const double up = (v.x * std::cos(phi) + v.z * std::sin(phi)) / range;
   return std::asin(std::fmax(-1.0, std::fmin(1.0, up))) / kDegree;
 }
 

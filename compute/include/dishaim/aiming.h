@@ -2,31 +2,32 @@
 // skew, the distance to the satellite, and the compass bearing of the
 // azimuth through the magnetic declination.
 //
-// Unlike the look angles, which keep the short pi and the binary32
-// roundings of the calculator's answers, these use the full-precision pi:
-// they have no earlier answers to agree with.
+// Unlike the look angles, which keep the calculator's short pi and binary32
+// roundings in every digit they show, these are exact geometry on the
+// WGS 84 ellipsoid with the full-precision pi.
 #pragma once
 
-#include "dishaim/geometry.h"
+#include "dishaim/geometry.h"  // the ellipsoid, the orbit, LongitudeOffsetDeg
 
 namespace dishaim {
 
 // Longitudes here are signed, East positive, in degrees; latitudes signed,
 // North positive.
 
-// Sphere radius for the slant range, km (WGS 84 equatorial radius).
-inline constexpr double kEarthRadiusKm = kWgs84SemiMajorKm;
-
-// The LNB's skew (polarisation offset) in degrees: atan(sin dLon / tan lat)
-// with dLon = site minus satellite longitude, taken across the 0/360 seam so
-// that |dLon| <= 180. Positive means turn the LNB clockwise as seen from
-// behind the dish, looking towards the satellite, in either hemisphere.
-// In (-90, 90) off the equator; on it, +90 or -90 by the sign of dLon, and
-// 0 when the satellite is due south (or north). Never NaN for finite input.
+// The LNB's skew (polarisation offset) in degrees: the angle, seen along
+// the line of sight, from the site's vertical to the Earth's axis, which a
+// geostationary satellite's polarisation follows (the satellite's
+// parallactic angle). Exact on the WGS 84 ellipsoid: no sphere, and the
+// satellite at its finite distance. Positive means turn the LNB clockwise
+// as seen from behind the dish, looking towards the satellite, in either
+// hemisphere: satellites west of a northern site, or east of a southern
+// one. A polarisation is a line, so the turn is the smaller one, in
+// [-90, 90]: 0 (never -0) when the satellite is due south or due north,
+// and a quarter turn on the equator. Never NaN for finite input.
 double LnbSkewDeg(double site_lon_east, double site_lat, double sat_lon_east);
 
-// Straight-line distance from the site (on a sphere of kEarthRadiusKm) to
-// the satellite (at kGeostationaryRadiusKm), km.
+// Straight-line distance from the site (at height 0 on the WGS 84
+// ellipsoid) to the satellite, km.
 double SlantRangeKm(double site_lon_east, double site_lat, double sat_lon_east);
 
 // The World Magnetic Model 2025 is made for 2025.0 up to 2030.0.

@@ -17,6 +17,13 @@ inline constexpr double kWgs84EccentricitySquared = kWgs84Flattening * (2 - kWgs
 // cube-rooted.
 inline constexpr double kGeostationaryRadiusKm = 42164.17;
 
+// A position in the Earth-centred, Earth-fixed frame (x towards 0E on the
+// equator, z towards the North Pole), or in that frame turned about the
+// axis, km; or a difference of two.
+struct Vector3 {
+  double x = 0, y = 0, z = 0;
+};
+
 // `to` less `from`, in (-180, 180]: across the sky from the west horizon
 // (most negative) to the east, for a satellite seen from a site.
 double LongitudeOffsetDeg(double to_east, double from_east);
@@ -29,6 +36,12 @@ struct EquatorialDirection {
   double declination = 0;  // degrees above the equatorial plane through the site, + North
 };
 
+// The arc point less the site, in the Earth-fixed frame turned about the
+// axis to the site's meridian: x outward from the axis, y East, z North.
+// Depends on the longitudes only through their difference, taken across
+// the 0/360 seam, so that mirror-image questions give mirror-image answers.
+Vector3 ArcLessSiteInMeridianFrame(double site_lon_east, double site_lat, double sat_lon_east);
+
 // The arc point at `sat_lon_east` seen from a site at height 0 on the
 // ellipsoid. Geometric: no refraction, no aberration (the satellite keeps
 // its place in the Earth's frame). Depends on the longitudes only through
@@ -40,12 +53,6 @@ EquatorialDirection ArcDirection(double site_lon_east, double site_lat, double s
 // The geometric elevation of that arc point above the site's horizon plane
 // (square to the ellipsoid's normal), degrees in [-90, 90].
 double ArcElevation(double site_lon_east, double site_lat, double sat_lon_east);
-
-// A position in the Earth-centred, Earth-fixed frame (x towards 0E on the
-// equator, z towards the North Pole), km; or a difference of two.
-struct Vector3 {
-  double x = 0, y = 0, z = 0;
-};
 
 // A site at height 0 on the ellipsoid, and the point of the arc at a
 // longitude, in that frame.
