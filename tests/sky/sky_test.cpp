@@ -24,6 +24,7 @@
 #include "horizonmask.h"
 #include "skymodel.h"
 #include "skywindow.h"
+#include "skywords.h"
 
 using namespace dishaim::sky;
 
@@ -45,6 +46,12 @@ std::vector<dishaim::Satellite> CrowdedCatalogue() {
     }
   }
   return all;
+}
+
+// The chart for a site typed into the window.
+SkyChart Chart(const SiteInput& site, const std::vector<dishaim::Satellite>& catalogue,
+               const HorizonMask& mask, std::optional<double> motor_limit = std::nullopt) {
+  return BuildChart(ReadSiteInput(site), DayOf(site.date), catalogue, mask, motor_limit);
 }
 
 SiteInput Site(const char* lon, bool west, const char* lat, bool north) {
@@ -136,9 +143,9 @@ void SkyTest::labelsNeverOverlap() {
   QFETCH(bool, north);
   QFETCH(QSize, size);
   const HorizonMask mask;
-  const SkyChart chart = BuildChart(
+  const SkyChart chart = Chart(
       SiteInput{lon, west, lat, north, QDate(2026, 12, 13)}, CrowdedCatalogue(), mask);
-  QVERIFY2(chart.problem.isEmpty(), qPrintable(chart.problem));
+  QVERIFY2(chart.problem == ChartProblem::kNone, qPrintable(ProblemText(chart)));
   QVERIFY(chart.satellites.size() > 50);
   const ChartGeometry g(QRectF(QPointF(0, 0), QSizeF(size)), chart.centre_azimuth);
   const QFontMetricsF metrics(dishaim::ui::FontFor({"新細明體", 9, false}));
@@ -172,8 +179,8 @@ void SkyTest::badSitesSayWhy() {
   QFETCH(QString, lat);
   QFETCH(QString, words);
   const SkyChart chart =
-      BuildChart(SiteInput{lon, false, lat, true, QDate(2026, 12, 13)}, CrowdedCatalogue(), {});
-  QVERIFY2(chart.problem.contains(words), qPrintable(chart.problem));
+      Chart(SiteInput{lon, false, lat, true, QDate(2026, 12, 13)}, CrowdedCatalogue(), {});
+  QVERIFY2(ProblemText(chart).contains(words), qPrintable(ProblemText(chart)));
   QVERIFY(chart.satellites.empty());
   QVERIFY(chart.arc.empty());
 }
@@ -209,7 +216,7 @@ void SkyTest::maskStrokesAndUndo() {
 
 void SkyTest::maskHidesSatellites() {
   HorizonMask mask;
-  SkyChart chart = BuildChart(Site("121.5", false, "25.05", true), CrowdedCatalogue(), mask);
+  SkyChart chart = Chart(Site("121.5", false, "25.05", true), CrowdedCatalogue(), mask);
   QVERIFY(std::none_of(chart.satellites.begin(), chart.satellites.end(),
                        [](const SkySatellite& s) { return s.hidden; }));
   // A wall 45 degrees high from 200 to 260 degrees of azimuth.
@@ -370,7 +377,7 @@ int PixelsNear(const QImage& image, QPointF at, const QColor& colour, int radius
 void SkyTest::motorGreysTheArcBeyondItsTravel() {
   constexpr double kLimit = 30;
   // No satellites: their points are desktop blue too.
-  const SkyChart chart = BuildChart(Site("121.5", false, "25.05", true), {}, {}, kLimit);
+  const SkyChart chart = Chart(Site("121.5", false, "25.05", true), {}, {}, kLimit);
   QCOMPARE(chart.arc_motor_angle.size(), chart.arc.size());
   QVERIFY(chart.reach && chart.reach->limited_by_motor);
   QImage image(960, 540, QImage::Format_ARGB32_Premultiplied);
@@ -396,7 +403,7 @@ void SkyTest::motorGreysTheArcBeyondItsTravel() {
   }
   QVERIFY(inside > 5 && beyond > 5);
   // A fixed dish has the whole arc in blue, and no motor figures.
-  const SkyChart fixed = BuildChart(Site("121.5", false, "25.05", true), {}, {});
+  const SkyChart fixed = Chart(Site("121.5", false, "25.05", true), {}, {});
   QVERIFY(!fixed.motor_limit && !fixed.reach);
 }
 

@@ -17,6 +17,11 @@ inline constexpr double kWgs84EccentricitySquared = kWgs84Flattening * (2 - kWgs
 // cube-rooted.
 inline constexpr double kGeostationaryRadiusKm = 42164.17;
 
+// An angle in degrees as the same direction in [0, 360): azimuths and
+// bearings. A tiny negative value, which would round to 360 itself, gives
+// 0. NaN and infinities give NaN.
+double WrapDegrees360(double degrees);
+
 // `to` less `from`, in (-180, 180]: across the sky from the west horizon
 // (most negative) to the east, for a satellite seen from a site.
 double LongitudeOffsetDeg(double to_east, double from_east);
