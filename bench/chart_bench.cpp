@@ -28,14 +28,19 @@ std::vector<dishaim::Satellite> Catalogue() {
   return crowded;
 }
 
+// A dish in Taipei on one day.
+dishaim::Site Taipei() {
+  return dishaim::Site{{{false, 121.5}, false}, {{false, 25.05}, false}};
+}
+constexpr std::chrono::year_month_day kDay{std::chrono::year{2026}, std::chrono::December,
+                                           std::chrono::day{13}};
+
 void BM_ChartRepaint(benchmark::State& state) {
   const std::vector<dishaim::Satellite> catalogue = Catalogue();
   dishaim::sky::HorizonMask mask;
   mask.BeginStroke();
   mask.DrawSegment(200, 30, 250, 40);
-  const dishaim::sky::SkyChart chart = dishaim::sky::BuildChart(
-      {QStringLiteral("121.5"), false, QStringLiteral("25.05"), true, QDate(2026, 12, 13)},
-      catalogue, mask);
+  const dishaim::sky::SkyChart chart = dishaim::sky::BuildChart(Taipei(), kDay, catalogue, mask);
   QImage image(960, 540, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     QPainter painter(&image);
@@ -50,9 +55,7 @@ void BM_ChartRebuild(benchmark::State& state) {
   const std::vector<dishaim::Satellite> catalogue = Catalogue();
   const dishaim::sky::HorizonMask mask;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(dishaim::sky::BuildChart(
-        {QStringLiteral("121.5"), false, QStringLiteral("25.05"), true, QDate(2026, 12, 13)},
-        catalogue, mask));
+    benchmark::DoNotOptimize(dishaim::sky::BuildChart(Taipei(), kDay, catalogue, mask));
   }
 }
 BENCHMARK(BM_ChartRebuild)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 #include "batch.h"
 
+#include "dishaim/ascii.h"
+
 #include <charconv>
 
 #include "dishaim/calculation.h"
@@ -120,12 +122,8 @@ void BatchProcessor::Separator() {
 
 namespace {
 
-// Either case: setting the 0x20 bit lower-cases an ASCII letter and maps no
-// other byte onto one.
-char Lower(char c) { return static_cast<char>(c | 0x20); }
-
 bool IsFlag(std::uint64_t length, char first, char yes, char no) {
-  return length == 1 && (Lower(first) == Lower(yes) || Lower(first) == Lower(no));
+  return length == 1 && (AsciiLower(first) == AsciiLower(yes) || AsciiLower(first) == AsciiLower(no));
 }
 
 }  // namespace
@@ -158,9 +156,9 @@ void BatchProcessor::EndLine() {
     error("field 6 must be N or S");
   } else {
     const Display display = Calculate(TypedFields{
-        {length_[0] == 0, numbers_[0].Value()}, Lower(first_byte_[1]) == 'w',
-        {length_[2] == 0, numbers_[1].Value()}, Lower(first_byte_[3]) == 'w',
-        {length_[4] == 0, numbers_[2].Value()}, Lower(first_byte_[5]) == 'n'});
+        {length_[0] == 0, numbers_[0].Value()}, AsciiLower(first_byte_[1]) == 'w',
+        {length_[2] == 0, numbers_[1].Value()}, AsciiLower(first_byte_[3]) == 'w',
+        {length_[4] == 0, numbers_[2].Value()}, AsciiLower(first_byte_[5]) == 'n'});
     out_.append(display.azimuth).append(1, '\t')
         .append(display.elevation).append(1, '\t')
         .append(StatusMessage(display.verdict)).push_back('\n');

@@ -1,7 +1,6 @@
 #include "chart.h"
 
 #include <QGuiApplication>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -21,43 +20,36 @@ void QuietNotices(QtMsgType type, const QMessageLogContext&, const QString& mess
   }
 }
 
-// A number as text that reads back as exactly the same double.
-QString Exact(double value) {
-  if (!std::isfinite(value)) return QStringLiteral("1e999");  // refused as too large
-  return QString::number(value, 'g', 17);
-}
-
-ChartOutcome Draw(const std::string& path, const std::vector<Satellite>& satellites, double lon,
-                  bool lon_west, double lat, bool lat_north, int year, int month, int day,
-                  int width, int height) {
-  const sky::SiteInput site{Exact(lon), lon_west, Exact(lat), lat_north, QDate(year, month, day)};
+ChartOutcome Draw(const std::string& path, const std::vector<Satellite>& satellites,
+                  const Site& site, std::chrono::year_month_day day, int width, int height) {
   const sky::HorizonMask mask;
-  const sky::SkyChart chart = sky::BuildChart(site, satellites, mask);
-  if (!chart.problem.isEmpty()) {
-    return {chart.refused ? ChartFailure::kRefused : ChartFailure::kNothingInSight,
-            chart.problem.toStdString(), {}};
+  const sky::SkyChart chart = sky::BuildChart(site, day, satellites, mask);
+  if (chart.problem != sky::ChartProblem::kNone) {
+    ChartOutcome nothing;
+    nothing.failure = ChartFailure::kNothingInSight;
+    nothing.polar = chart.problem == sky::ChartProblem::kPolarSite;
+    return nothing;
   }
   const Declination declination{chart.declination, chart.extrapolated};
   QString error;
   switch (sky::WriteChart(QString::fromStdString(path), chart, mask, QSize(width, height),
                           &error)) {
     case sky::ChartFileError::kNone:
-      return {ChartFailure::kNone, {}, declination};
-    case sky::ChartFileError::kUnknownKind:
-      return {ChartFailure::kUnknownKind, error.toStdString(), declination};
+      return {ChartFailure::kNone, false, {}, declination};
     case sky::ChartFileError::kNoMemory:
-      return {ChartFailure::kNoMemory, error.toStdString(), declination};
+      return {ChartFailure::kNoMemory, false, error.toStdString(), declination};
+    case sky::ChartFileError::kUnknownKind:  // read from the name before any of this
     case sky::ChartFileError::kCannotWrite:
       break;
   }
-  return {ChartFailure::kNotWritten, error.toStdString(), declination};
+  return {ChartFailure::kNotWritten, false, error.toStdString(), declination};
 }
 
 }  // namespace
 
 ChartOutcome WriteChartFile(const std::string& path, const std::vector<Satellite>& satellites,
-                            double lon, bool lon_west, double lat, bool lat_north, int year,
-                            int month, int day, int width, int height) {
+                            const Site& site, std::chrono::year_month_day day, int width,
+                            int height) {
   qInstallMessageHandler(QuietNotices);
   // Text needs the font machinery of a GUI application, but no screen: the
   // command line's -platform outranks QT_QPA_PLATFORM, so an xcb or empty
@@ -71,9 +63,9 @@ ChartOutcome WriteChartFile(const std::string& path, const std::vector<Satellite
   std::unique_ptr<QGuiApplication> app;
   try {
     if (!QGuiApplication::instance()) app = std::make_unique<QGuiApplication>(argc, argv);
-    return Draw(path, satellites, lon, lon_west, lat, lat_north, year, month, day, width, height);
+    return Draw(path, satellites, site, day, width, height);
   } catch (const std::bad_alloc&) {
-    return {ChartFailure::kNoMemory, "not enough memory to draw the chart", {}};
+    return {ChartFailure::kNoMemory, false, "not enough memory to draw the chart", {}};
   }
 }
 

@@ -1,13 +1,16 @@
 // dishaim-cli --chart: the sky chart to a PNG or SVG file.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dishaim/aiming.h"
+#include "dishaim/ascii.h"
 #include "dishaim/catalogue.h"
+#include "dishaim/site.h"
 
 namespace dishaim::cli {
 
@@ -25,7 +28,7 @@ inline std::optional<ChartFormat> ChartFormatOf(std::string_view path) {
   const std::size_t dot = name.find_last_of('.');
   if (dot == std::string_view::npos || name.size() - dot != 4) return std::nullopt;
   std::string suffix(name.substr(dot + 1));
-  for (char& c : suffix) c = static_cast<char>(c | 0x20);
+  for (char& c : suffix) c = AsciiLower(c);
   if (suffix == "png") return ChartFormat::kPng;
   if (suffix == "svg") return ChartFormat::kSvg;
   return std::nullopt;
@@ -34,8 +37,6 @@ inline std::optional<ChartFormat> ChartFormatOf(std::string_view path) {
 // What became of a chart: drawn and written, or what stopped it.
 enum class ChartFailure {
   kNone,
-  kUnknownKind,     // FILE ends in neither .png nor .svg
-  kRefused,         // the site's text cannot be computed with
   kNothingInSight,  // no part of the arc is above the horizon
   kNoMemory,        // the image could not be made
   kNotWritten,      // the file could not be written; any old one is untouched
@@ -43,14 +44,15 @@ enum class ChartFailure {
 
 struct ChartOutcome {
   ChartFailure failure = ChartFailure::kNone;
-  std::string message;      // why, when it failed
+  bool polar = false;       // kNothingInSight: the site is beyond 81.3 degrees of latitude
+  std::string message;      // the system's words, for kNoMemory and kNotWritten
   Declination declination;  // the compass scale's, once the chart is drawn
 };
 
-// Draws the chart for a site (magnitudes and sides) on a day, with the
-// catalogue's satellites, into a file of width x height pixels.
+// Draws the chart for a site on a day, with the catalogue's satellites,
+// into a file of width x height pixels.
 ChartOutcome WriteChartFile(const std::string& path, const std::vector<Satellite>& satellites,
-                            double lon, bool lon_west, double lat, bool lat_north, int year,
-                            int month, int day, int width, int height);
+                            const Site& site, std::chrono::year_month_day day, int width,
+                            int height);
 
 }  // namespace dishaim::cli

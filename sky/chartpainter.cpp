@@ -1,5 +1,7 @@
 #include "chartpainter.h"
 
+#include "skywords.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
@@ -271,11 +273,11 @@ void PaintChart(QPainter& painter, const QRectF& area, const SkyChart& chart,
   painter.fillRect(area, dishaim::ui::kButtonFace);
   const ChartGeometry g(area, chart.centre_azimuth);
   painter.fillRect(g.plot(), kSky);
-  if (!chart.problem.isEmpty()) {
+  if (chart.problem != ChartProblem::kNone) {
     painter.setFont(FontFor(kMessageFont));
     painter.setPen(kInk);
     painter.drawText(g.plot().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
-                     chart.problem);
+                     ProblemText(chart));
     painter.restore();
     return;
   }

@@ -11,17 +11,18 @@
 #include "chartpainter.h"
 #include "colours.h"
 #include "fonts.h"
+#include "skywords.h"
 
 namespace dishaim::sky {
 
 namespace {
 
 QString SatelliteFigures(const SkySatellite& s) {
-  return QStringLiteral("%1  %2\n方位角 %3　仰角 %4\n極化角 %5°　磁方位角 %6°\n距離 %7 km%8")
+  return QStringLiteral("%1  %2\n方位角 %3　仰角 %4\n極化角 %5　磁方位角 %6°\n距離 %7 km%8")
       .arg(s.name, s.longitude, s.azimuth_text, s.elevation_text)
-      .arg(s.skew, 0, 'f', 2)
-      .arg(s.bearing, 0, 'f', 2)
-      .arg(s.range_km, 0, 'f', 1)
+      .arg(SkewText(s.skew))
+      .arg(FixedText(s.bearing, 2))
+      .arg(FixedText(s.range_km, 1))
       .arg(s.hidden ? QStringLiteral("\n被遮蔽") : QString());
 }
 
@@ -75,7 +76,7 @@ void ChartView::mousePressEvent(QMouseEvent* event) {
 }
 
 void ChartView::mouseMoveEvent(QMouseEvent* event) {
-  if (press_ && chart_->problem.isEmpty()) {
+  if (press_ && chart_->problem == ChartProblem::kNone) {
     const ChartGeometry g(rect(), chart_->centre_azimuth);
     const std::optional<QPointF> sky = g.ToSky(event->position());
     if (!stroking_ && (event->position() - *press_).manhattanLength() >= 3) {
@@ -132,9 +133,10 @@ void LnbView::setSkew(double degrees) {
   setAccessibleDescription(
       std::isnan(degrees)
           ? QString()
+          : TurnOf(degrees, 2) == Turn::kNone
+          ? QStringLiteral("從天線背後看，高頻頭不必轉")
           : QStringLiteral("從天線背後看，高頻頭%1轉 %2 度")
-                .arg(degrees >= 0 ? QStringLiteral("順時針") : QStringLiteral("逆時針"))
-                .arg(std::fabs(degrees), 0, 'f', 2));
+                .arg(TurnText(TurnOf(degrees, 2)), QString::fromStdString(FormatFixed(std::fabs(degrees), 2))));
   update();
 }
 
@@ -180,8 +182,7 @@ void LnbView::paintEvent(QPaintEvent*) {
   p.restore();
   p.setPen(Qt::black);
   p.drawText(QRectF(0, height() - 22, width(), 20), Qt::AlignCenter,
-             QStringLiteral("%1° %2").arg(skew_, 0, 'f', 2).arg(skew_ >= 0 ? QStringLiteral("順時針")
-                                                                         : QStringLiteral("逆時針")));
+             QStringLiteral("%1° %2").arg(SignedText(skew_), TurnText(TurnOf(skew_, 2))).trimmed());
 }
 
 }  // namespace dishaim::sky

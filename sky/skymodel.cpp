@@ -1,121 +1,111 @@
 #include "skymodel.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "dishaim/aiming.h"
-#include "dishaim/calculation.h"
+#include "dishaim/in_sight.h"
 
 namespace dishaim::sky {
 
 namespace {
 
-constexpr std::int64_t kScale = 10000;
 // Longitude spacing of the drawn arc, ten-thousandths of a degree.
-constexpr std::int64_t kArcStep = 2500;
+constexpr Fixed4 kArcStep{2500};
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 
-// The calculator's Calculate for a satellite longitude given signed, and
-// the site's typed fields.
-Display Look(std::int64_t sat_count, const TypedFields& site) {
-  TypedFields fields = site;
-  const std::int64_t magnitude = sat_count < 0 ? -sat_count : sat_count;
-  fields.sat_lon = TypedNumber{false, static_cast<double>(magnitude) / kScale};
-  fields.sat_west = sat_count < 0;
-  return Calculate(fields);
+SkySatellite Shown(const Satellite& s, const Sighting& seen) {
+  SkySatellite sat;
+  sat.name = Text(s.name);
+  sat.lon_count = s.lon_count;
+  sat.longitude = Text(FormatLongitude(s.lon_count));
+  sat.azimuth = seen.shown.azimuth_degrees;
+  sat.elevation = seen.shown.elevation_degrees;
+  sat.azimuth_text = Text(seen.shown.azimuth);
+  sat.elevation_text = Text(seen.shown.elevation);
+  sat.skew = seen.skew;
+  sat.bearing = seen.bearing;
+  sat.range_km = seen.range_km;
+  sat.motor_angle = seen.motor_angle;
+  sat.diseqc = seen.diseqc;
+  sat.mount_miss = seen.mount_miss;
+  sat.bands = Text(DescribeBands(s));
+  return sat;
+}
+
+// The visible arc, West to East across the sky, with the motor angle at
+// each point.
+void WalkArc(const Observer& observer, SkyChart& chart) {
+  const ArcGrid grid(observer.lon_east, kArcStep);
+  for (std::int64_t j = grid.first(); j <= grid.last(); ++j) {
+    const Sighting seen = See(observer, SatelliteLongitude::FromFixed4(grid.At(j)));
+    if (seen.shown.verdict != Verdict::kComputed) continue;
+    chart.arc.emplace_back(seen.shown.azimuth_degrees, seen.shown.elevation_degrees);
+    chart.arc_motor_angle.push_back(seen.motor_angle);
+  }
+}
+
+// The polar mount's figures for a motorised dish.
+void MountMotor(SkyChart& chart, std::optional<double> motor_limit) {
+  chart.mount = PolarMount(chart.site_lat);
+  chart.motor_limit = motor_limit;
+  if (!chart.motor_limit) return;
+  chart.reach = ReachableArc(chart.site_lat, *chart.motor_limit);
+  if (chart.reach) chart.reach_end_miss = PolarMountMissDeg(0, chart.site_lat, chart.reach->east_offset);
 }
 
 }  // namespace
 
-SkyChart BuildChart(const SiteInput& site, const std::vector<Satellite>& catalogue,
-                    const HorizonMask& mask, std::optional<double> motor_limit) {
+SiteReading ReadSiteInput(const SiteInput& input) {
+  return ReadSite(
+      ReadCoordinate(TypedNumber::Read(input.lon_text.toStdString()),
+                     input.lon_west ? Side::kWestSouth : Side::kEastNorth),
+      ReadCoordinate(TypedNumber::Read(input.lat_text.toStdString()),
+                     input.lat_north ? Side::kEastNorth : Side::kWestSouth));
+}
+
+std::chrono::year_month_day DayOf(const QDate& date) {
+  const QDate day = date.isValid() ? date : QDate::currentDate();
+  return std::chrono::year_month_day{std::chrono::year{day.year()},
+                                     std::chrono::month{static_cast<unsigned>(day.month())},
+                                     std::chrono::day{static_cast<unsigned>(day.day())}};
+}
+
+SkyChart BuildChart(const SiteReading& site, std::chrono::year_month_day day,
+                    const std::vector<Satellite>& catalogue, const HorizonMask& mask,
+                    std::optional<double> motor_limit) {
+  if (site.problem == SiteProblem::kNone) {
+    return BuildChart(site.site, day, catalogue, mask, motor_limit);
+  }
   SkyChart chart;
-  const TypedFields fields{TypedNumber{false, 0}, false,
-                           TypedNumber::Read(site.lon_text.toStdString()), site.lon_west,
-                           TypedNumber::Read(site.lat_text.toStdString()), site.lat_north};
-  const Display probe = Look(0, fields);
-  if (probe.verdict == Verdict::kRefused && probe.refusal != Refusal::kAnglesNotFinite) {
-    const bool lon = probe.refused_field == Field::kSiteLon;
-    chart.refused = true;
-    chart.problem = probe.refusal == Refusal::kEmpty
-                        ? (lon ? QStringLiteral("請輸入天線所在的經度。")
-                               : QStringLiteral("請輸入天線所在的緯度。"))
-                        : (lon ? QStringLiteral("經度的數字太大，無法計算。")
-                               : QStringLiteral("緯度的數字太大，無法計算。"));
-    return chart;
-  }
-  chart.site_lon_east = site.lon_west ? -fields.site_lon.value : fields.site_lon.value;
-  chart.site_lat = site.lat_north ? fields.site_lat.value : -fields.site_lat.value;
-  chart.north = site.lat_north;
-  chart.centre_azimuth = site.lat_north ? 180 : 0;
+  chart.problem = ChartProblem::kSite;
+  chart.site_problem = site.problem;
+  chart.site_field = site.field;
+  return chart;
+}
 
-  // The arc, West to East across the sky: longitudes half a turn either
-  // side of the site.
-  double site_east = std::fmod(chart.site_lon_east, 360.0);
-  if (site_east < 0) site_east += 360;
-  const auto site_count = static_cast<std::int64_t>(std::llround(site_east * kScale));
-  for (std::int64_t offset = -180 * kScale; offset <= 180 * kScale; offset += kArcStep) {
-    std::int64_t count = (site_count + offset) % (360 * kScale);
-    if (count < 0) count += 360 * kScale;
-    if (count > 180 * kScale) count -= 360 * kScale;
-    const Display d = Look(count, fields);
-    if (d.verdict == Verdict::kComputed) {
-      chart.arc.emplace_back(d.azimuth_degrees, d.elevation_degrees);
-      chart.arc_motor_angle.push_back(MotorAngleDeg(
-          chart.site_lon_east, chart.site_lat, static_cast<double>(count) / kScale));
-    }
-  }
+SkyChart BuildChart(const Site& typed, std::chrono::year_month_day day,
+                    const std::vector<Satellite>& catalogue, const HorizonMask& mask,
+                    std::optional<double> motor_limit) {
+  const Observer observer = Observe(SameSiteWithin180(typed), DecimalYear(day));
+  SkyChart chart;
+  chart.site_lon_east = observer.lon_east;
+  chart.site_lat = observer.lat;
+  chart.north = !observer.site.lat.negative_side;
+  chart.centre_azimuth = chart.north ? 180 : 0;
+  WalkArc(observer, chart);
   if (chart.arc.empty()) {
-    chart.problem = std::fabs(fields.site_lat.value) > kCoverageLimitDeg
-                        ? QStringLiteral("緯度超過 81.3 度：整條同步軌道都在地平線下。")
-                        : QStringLiteral("在這個位置看不到同步軌道。");
-    return chart;
+    SkyChart nothing;
+    nothing.problem = std::fabs(observer.lat) > kCoverageLimitDeg ? ChartProblem::kPolarSite
+                                                                  : ChartProblem::kNoArc;
+    return nothing;
   }
-
-  chart.mount = PolarMount(chart.site_lat);
-  chart.motor_limit = motor_limit;
-  if (chart.motor_limit) {
-    chart.reach = ReachableArc(chart.site_lat, *chart.motor_limit);
-    if (chart.reach) {
-      chart.reach_end_miss = PolarMountMissDeg(0, chart.site_lat, chart.reach->east_offset);
-    }
-  }
-
-  const QDate day = site.date.isValid() ? site.date : QDate::currentDate();
-  const Declination declination = MagneticDeclination(
-      chart.site_lat, chart.site_lon_east, 0, DecimalYear(day.year(), day.month(), day.day()));
-  chart.declination = declination.degrees;
-  chart.extrapolated = declination.extrapolated;
-
-  struct Placed {
-    double offset;
-    SkySatellite satellite;
-  };
-  std::vector<Placed> placed;
-  for (const Satellite& s : catalogue) {
-    const Display d = Look(s.lon_count, fields);
-    if (d.verdict != Verdict::kComputed) continue;
-    SkySatellite sat;
-    sat.name = QString::fromStdString(s.name);
-    sat.lon_count = s.lon_count;
-    sat.longitude = Text(FormatLongitude(s.lon_count));
-    sat.azimuth = d.azimuth_degrees;
-    sat.elevation = d.elevation_degrees;
-    sat.azimuth_text = Text(d.azimuth);
-    sat.elevation_text = Text(d.elevation);
-    sat.skew = LnbSkewDeg(chart.site_lon_east, chart.site_lat, s.lon_east);
-    sat.bearing = CompassBearingDeg(d.azimuth_degrees, chart.declination);
-    sat.range_km = SlantRangeKm(chart.site_lon_east, chart.site_lat, s.lon_east);
-    sat.motor_angle = MotorAngleDeg(chart.site_lon_east, chart.site_lat, s.lon_east);
-    sat.diseqc = GotoAngularPosition(sat.motor_angle, chart.site_lat < 0);
-    sat.mount_miss = PolarMountMissDeg(chart.site_lon_east, chart.site_lat, s.lon_east);
-    sat.bands = Text(DescribeBands(s));
-    placed.push_back({LongitudeOffsetDeg(s.lon_east, chart.site_lon_east), std::move(sat)});
-  }
-  std::stable_sort(placed.begin(), placed.end(),
-                   [](const Placed& a, const Placed& b) { return a.offset < b.offset; });
-  for (Placed& p : placed) chart.satellites.push_back(std::move(p.satellite));
+  MountMotor(chart, motor_limit);
+  chart.declination = observer.declination.degrees;
+  chart.extrapolated = observer.declination.extrapolated;
+  const SkyView view = SeeCatalogue(observer, catalogue);
+  for (const SkyEntry& e : view.in_sight) chart.satellites.push_back(Shown(*e.satellite, e.sighting));
+  for (const SkyEntry& e : view.unshown) chart.unshown.push_back(Shown(*e.satellite, e.sighting));
   ApplyMask(chart, mask);
   return chart;
 }

@@ -1,29 +1,40 @@
 // What the sky chart shows for a site: the visible part of the
 // geostationary arc and every catalogue satellite on it, with the figures
-// the calculator and dishaim-cli give.
+// the calculator and dishaim-cli give (all from dishaim/in_sight.h). The
+// model holds numbers and kinds; the window and dishaim-cli word them.
 #pragma once
 
 #include <QDate>
 #include <QPointF>
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "dishaim/catalogue.h"
 #include "dishaim/motor.h"
+#include "dishaim/site.h"
 #include "horizonmask.h"
 
 namespace dishaim::sky {
 
-// A site as typed, read as leniently as the calculator reads its boxes.
+// A site as typed into the window: two boxes, their sides, and the day.
 struct SiteInput {
   QString lon_text;
   bool lon_west = false;
   QString lat_text;
   bool lat_north = true;
-  QDate date;  // for the declination
+  QDate date;  // for the declination; invalid: today
 };
+
+// The typed site read one way for every figure: the boxes as leniently as
+// the calculator reads them, the chosen sides, and a minus with a side
+// chosen refused (SiteProblem::kMinusAndSide), never read two ways.
+SiteReading ReadSiteInput(const SiteInput& input);
+
+// A QDate as the core's calendar day.
+std::chrono::year_month_day DayOf(const QDate& date);
 
 struct SkySatellite {
   QString name;
@@ -43,11 +54,19 @@ struct SkySatellite {
   bool hidden = false;         // below the drawn horizon
 };
 
+// Why there is no chart to draw.
+enum class ChartProblem {
+  kNone,
+  kSite,       // the typed site cannot be read (site_problem says why)
+  kPolarSite,  // beyond 81.3 degrees of latitude the whole arc is below the horizon
+  kNoArc,      // no point of the arc can be shown from the site
+};
+
 struct SkyChart {
-  // Empty when the chart can be drawn; else what to tell the user.
-  QString problem;
-  bool refused = false;  // the problem is the site's text, not the sky
-  double site_lon_east = 0;  // signed degrees
+  ChartProblem problem = ChartProblem::kNone;
+  SiteProblem site_problem = SiteProblem::kNone;  // for kSite
+  Field site_field = Field::kNone;                // kSiteLon or kSiteLat, for kSite
+  double site_lon_east = 0;  // signed degrees, in [-180, 180]
   double site_lat = 0;
   bool north = true;
   double centre_azimuth = 180;  // the chart faces the equator
@@ -63,15 +82,25 @@ struct SkyChart {
   PolarMountSetting mount;
   std::optional<MotorReach> reach;
   double reach_end_miss = 0;
-  std::vector<SkySatellite> satellites;  // in sight, in the same order
+  std::vector<SkySatellite> satellites;  // in sight, in sky order
+  // In coverage, but whose angles cannot be shown (due south of a site
+  // whose latitude's sine underflows): named, not drawn.
+  std::vector<SkySatellite> unshown;
 };
 
-// The chart for a site. A site that is refused (an empty box, a number too
-// large) or sees no part of the arc (beyond latitude 81.3) gives a chart
-// with a problem and nothing else in it. `motor_limit` is a motor's travel
-// either way, degrees, for a dish on a motorised polar mount.
-SkyChart BuildChart(const SiteInput& site, const std::vector<Satellite>& catalogue,
-                    const HorizonMask& mask, std::optional<double> motor_limit = std::nullopt);
+// The chart for a site on a day. A site longitude beyond 180 is the same
+// place less 360. A site that sees no part of the arc gives a chart with a
+// problem and nothing else in it. `motor_limit` is a motor's travel either
+// way, degrees, for a dish on a motorised polar mount.
+SkyChart BuildChart(const Site& site, std::chrono::year_month_day day,
+                    const std::vector<Satellite>& catalogue, const HorizonMask& mask,
+                    std::optional<double> motor_limit = std::nullopt);
+
+// The same from a site as read: a site that cannot be read gives a chart
+// with ChartProblem::kSite and nothing else in it.
+SkyChart BuildChart(const SiteReading& site, std::chrono::year_month_day day,
+                    const std::vector<Satellite>& catalogue, const HorizonMask& mask,
+                    std::optional<double> motor_limit = std::nullopt);
 
 // Marks the satellites the mask hides, after the mask changes.
 void ApplyMask(SkyChart& chart, const HorizonMask& mask);

@@ -26,6 +26,7 @@
 #include "chartview.h"
 #include "colours.h"
 #include "fonts.h"
+#include "skywords.h"
 
 namespace dishaim::sky {
 
@@ -55,11 +56,6 @@ QStandardItem* Cell(const QString& text, const QVariant& sortKey, int satellite)
   item->setData(sortKey, kSortRole);
   item->setData(satellite, SkyWindow::kSatelliteRole);
   return item;
-}
-
-QString Signed(double value) {
-  const QString text = QString::number(value, 'f', 2);
-  return value > 0 && text != QLatin1String("0.00") ? QLatin1Char('+') + text : text;
 }
 
 }  // namespace
@@ -394,21 +390,25 @@ void SkyWindow::Rebuild() {
   site.lat_text = lat_->text();
   site.lat_north = north_->isChecked();
   site.date = today_->isChecked() ? QDate::currentDate() : date_->date();
+  const SiteReading reading = ReadSiteInput(site);
   // Keep the selected satellite selected when only the figures change.
   const QString selectedName =
       selected_ >= 0 ? chart_.satellites[selected_].name + chart_.satellites[selected_].longitude : QString();
   const std::optional<double> motorLimit =
       motor_->isChecked() ? std::optional<double>(limit_->value()) : std::nullopt;
-  chart_ = BuildChart(site, catalogue_.satellites, mask_, motorLimit);
+  chart_ = BuildChart(reading, DayOf(site.date), catalogue_.satellites, mask_, motorLimit);
   QStringList notes;
-  if (!chart_.problem.isEmpty()) notes << chart_.problem;
+  if (chart_.problem != ChartProblem::kNone) notes << ProblemText(chart_);
   if (!catalogue_.found()) {
     notes << QStringLiteral("找不到衛星目錄 %1：請安裝 dtv-scan-tables 套件。")
                  .arg(QString::fromUtf8(dishaim::kDefaultCatalogueDir.data(),
                                         static_cast<qsizetype>(dishaim::kDefaultCatalogueDir.size())));
   }
-  if (chart_.problem.isEmpty() && chart_.extrapolated) {
+  if (chart_.problem == ChartProblem::kNone && chart_.extrapolated) {
     notes << QStringLiteral("這個日期超出 WMM2025 磁場模型的 2025 至 2029 年，磁偏角為推算值。");
+  }
+  for (const SkySatellite& s : chart_.unshown) {
+    notes << QStringLiteral("%1 %2 在正南（北）方，但緯度太接近 0，角度無法計算。").arg(s.name, s.longitude);
   }
   message_->setText(notes.join(QLatin1Char(' ')));
   message_->setVisible(!notes.isEmpty());
@@ -436,9 +436,9 @@ void SkyWindow::FillTable() {
     row[kLongitude] = Cell(s.longitude, static_cast<qlonglong>(s.lon_count), i);
     row[kAzimuth] = Cell(s.azimuth_text, static_cast<double>(s.azimuth), i);
     row[kElevation] = Cell(s.elevation_text, s.elevation, i);
-    row[kSkew] = Cell(Signed(s.skew), s.skew, i);
-    row[kBearing] = Cell(QString::number(s.bearing, 'f', 2), s.bearing, i);
-    row[kRange] = Cell(QString::number(s.range_km, 'f', 1), s.range_km, i);
+    row[kSkew] = Cell(SignedText(s.skew), s.skew, i);
+    row[kBearing] = Cell(FixedText(s.bearing, 2), s.bearing, i);
+    row[kRange] = Cell(FixedText(s.range_km, 1), s.range_km, i);
     row[kBands] = Cell(s.bands, s.bands, i);
     row[kState] = Cell(s.hidden ? QStringLiteral("被遮蔽") : QStringLiteral("看得到"), s.hidden, i);
     model_->appendRow(row);
@@ -459,15 +459,13 @@ void SkyWindow::ShowSelection() {
   if (s.diseqc) motor += QStringLiteral("\nDiSEqC %1").arg(QString::fromStdString(FormatDiseqc(*s.diseqc)));
   if (chart_.motor_limit) {
     motor += std::fabs(s.motor_angle) <= *chart_.motor_limit
-                 ? QStringLiteral("\n追蹤誤差 %1").arg(QString::number(s.mount_miss, 'f', 2))
+                 ? QStringLiteral("\n追蹤誤差 %1").arg(FixedText(s.mount_miss, 2))
                  : QStringLiteral("\n超出馬達轉動範圍");
   }
-  details_->setText(QStringLiteral("%1  %2\n方位角 %3\n仰角 %4\n磁方位角 %5\n極化角 %6 %7\n距離 %8 km\n頻段 %9%10")
+  details_->setText(QStringLiteral("%1  %2\n方位角 %3\n仰角 %4\n磁方位角 %5\n極化角 %6\n距離 %7 km\n頻段 %8%9")
                         .arg(s.name, s.longitude, s.azimuth_text, s.elevation_text,
-                             QString::number(s.bearing, 'f', 2), Signed(s.skew),
-                             s.skew >= 0 ? QStringLiteral("從天線背後看順時針")
-                                         : QStringLiteral("從天線背後看逆時針"),
-                             QString::number(s.range_km, 'f', 1),
+                             FixedText(s.bearing, 2), SkewText(s.skew),
+                             FixedText(s.range_km, 1),
                              s.bands.isEmpty() ? QStringLiteral("不詳") : s.bands)
                         .arg(motor + (s.hidden ? QStringLiteral("\n被遮蔽物擋住") : QString())));
   lnb_->setSkew(s.skew);
@@ -475,20 +473,20 @@ void SkyWindow::ShowSelection() {
 
 // The polar mount's set-up for the site, while the dish has a motor.
 void SkyWindow::ShowMount() {
-  if (!chart_.motor_limit || !chart_.problem.isEmpty()) {
+  if (!chart_.motor_limit || chart_.problem != ChartProblem::kNone) {
     mount_->clear();
     return;
   }
   QString text = QStringLiteral("馬達仰角 %1　偏移角 %2")
-                     .arg(QString::number(chart_.mount.motor_elevation, 'f', 2),
-                          QString::number(chart_.mount.declination_offset, 'f', 2));
+                     .arg(FixedText(chart_.mount.motor_elevation, 2),
+                          FixedText(chart_.mount.declination_offset, 2));
   if (chart_.reach) {
     const auto end = [this](double offset) {
       return QString::fromStdString(FormatArcLongitude(chart_.site_lon_east + offset));
     };
     text += QStringLiteral("　可及 %1 至 %2　弧端追蹤誤差 %3")
                 .arg(end(chart_.reach->west_offset), end(chart_.reach->east_offset),
-                     QString::number(chart_.reach_end_miss, 'f', 2));
+                     FixedText(chart_.reach_end_miss, 2));
   }
   mount_->setText(text);
 }

@@ -10,6 +10,8 @@
 #include "dishaim/aiming.h"
 
 namespace dishaim {
+using namespace std::chrono_literals;
+
 namespace {
 
 // The skew and range are checked against astropy in motor_test (the arc
@@ -120,7 +122,7 @@ TEST(Declination, MatchesTheWmm2025TestValues) {
 }
 
 TEST(Declination, TaipeiIsAFewDegreesWest) {
-  const Declination d = MagneticDeclination(25.05, 121.5, 0, DecimalYear(2026, 12, 13));
+  const Declination d = MagneticDeclination(25.05, 121.5, 0, DecimalYear(2026y / 12 / 13));
   EXPECT_LT(d.degrees, -4);
   EXPECT_GT(d.degrees, -6);
 }
@@ -144,19 +146,19 @@ TEST(Declination, AtThePolesStillANumber) {
   }
 }
 
-TEST(Dates, DecimalYearsAndValidity) {
-  EXPECT_EQ(DecimalYear(2025, 1, 1), 2025.0);
-  EXPECT_EQ(DecimalYear(2024, 7, 2), 2024.5);
-  EXPECT_DOUBLE_EQ(DecimalYear(2025, 12, 31), 2025 + 364.0 / 365);
-  EXPECT_DOUBLE_EQ(DecimalYear(2024, 12, 31), 2024 + 365.0 / 366);
-  EXPECT_TRUE(IsValidDate(2024, 2, 29));
-  EXPECT_FALSE(IsValidDate(2025, 2, 29));
-  EXPECT_FALSE(IsValidDate(1900, 2, 29));
-  EXPECT_TRUE(IsValidDate(2000, 2, 29));
-  EXPECT_FALSE(IsValidDate(2025, 13, 1));
-  EXPECT_FALSE(IsValidDate(2025, 4, 31));
-  EXPECT_FALSE(IsValidDate(2025, 0, 10));
-  EXPECT_FALSE(IsValidDate(0, 1, 1));
+TEST(Dates, DecimalYears) {
+  EXPECT_EQ(DecimalYear(2025y / 1 / 1), 2025.0);
+  EXPECT_EQ(DecimalYear(2024y / 7 / 2), 2024.5);
+  EXPECT_DOUBLE_EQ(DecimalYear(2025y / 12 / 31), 2025 + 364.0 / 365);
+  EXPECT_DOUBLE_EQ(DecimalYear(2024y / 12 / 31), 2024 + 365.0 / 366);
+  EXPECT_DOUBLE_EQ(DecimalYear(2024y / 2 / 29), 2024 + 59.0 / 366);
+  // Days that are not: no figure, never a date nearby.
+  EXPECT_TRUE(std::isnan(DecimalYear(2025y / 2 / 29)));
+  EXPECT_TRUE(std::isnan(DecimalYear(1900y / 2 / 29)));
+  EXPECT_FALSE(std::isnan(DecimalYear(2000y / 2 / 29)));
+  EXPECT_TRUE(std::isnan(DecimalYear(2025y / 13 / 1)));
+  EXPECT_TRUE(std::isnan(DecimalYear(2025y / 4 / 31)));
+  EXPECT_TRUE(std::isnan(DecimalYear(2025y / 0 / 10)));
 }
 
 TEST(CompassBearing, TrueAzimuthLessDeclinationInOneTurn) {

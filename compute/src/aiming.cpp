@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace dishaim {
@@ -153,26 +154,18 @@ Declination MagneticDeclination(double lat, double lon_east, double height_km,
   return d;
 }
 
-bool IsValidDate(int year, int month, int day) {
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
-  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
-}
-
-double DecimalYear(int year, int month, int day) {
-  constexpr int kBefore[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  const int day_of_year = kBefore[month - 1] + day + (leap && month > 2 ? 1 : 0);
-  return year + (day_of_year - 1) / (leap ? 366.0 : 365.0);
+double DecimalYear(std::chrono::year_month_day day) {
+  using std::chrono::sys_days;
+  if (!day.ok()) return std::numeric_limits<double>::quiet_NaN();
+  const sys_days start{day.year() / std::chrono::January / 1};
+  const sys_days next{(day.year() + std::chrono::years{1}) / std::chrono::January / 1};
+  return static_cast<int>(day.year()) +
+         static_cast<double>((sys_days{day} - start).count()) /
+             static_cast<double>((next - start).count());
 }
 
 double CompassBearingDeg(double true_azimuth, double declination) {
-  double bearing = std::fmod(true_azimuth - declination, 360.0);
-  if (bearing < 0) bearing += 360;
-  // fmod of a tiny negative value plus 360 can round to 360 itself.
-  if (bearing >= 360) bearing = 0;
-  return bearing;
+  return WrapDegrees360(true_azimuth - declination);
 }
 
 }  // namespace dishaim

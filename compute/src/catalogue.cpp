@@ -1,5 +1,7 @@
 #include "dishaim/catalogue.h"
 
+#include "dishaim/ascii.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -28,7 +30,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAlnum(char c) {
   return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Reads "105.5" (at most four decimals, at most four whole digits) as
 // ten-thousandths; nullopt for anything else.
@@ -82,7 +83,7 @@ std::string_view Trim(std::string_view s) {
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 int BandIndex(std::int64_t khz) {
@@ -146,7 +147,7 @@ std::string MatchKey(std::string_view name) {
     const auto b = static_cast<unsigned char>(name[i]);
     if (b < 0x80) {
       if (b == ' ' || b == '\t' || b == '\r' || b == '\n' || b == '-' || b == '_') continue;
-      key += Lower(name[i]);
+      key += AsciiLower(name[i]);
       continue;
     }
     const std::size_t left = name.size() - i;
@@ -262,7 +263,7 @@ ChannelTable ParseChannelTable(std::string_view file_name, std::string_view cont
       continue;
     }
     // Only FREQUENCY and POLARIZATION lines matter.
-    const char first = Lower(line.front());
+    const char first = AsciiLower(line.front());
     if (first != 'f' && first != 'p') continue;
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;
@@ -558,7 +559,7 @@ std::vector<NameAtPlace> SplitLongitude(std::string_view typed) {
   }
   if (typed.empty()) return readings;
   int sign = 0;  // 0: no letter, so only the longitude 0
-  const char side = Lower(typed.back());
+  const char side = AsciiLower(typed.back());
   if (side == 'e' || side == 'w') {
     sign = side == 'w' ? -1 : 1;
     typed.remove_suffix(1);

@@ -11,6 +11,14 @@ constexpr double kDegree = std::numbers::pi / 180;
 
 }  // namespace
 
+double WrapDegrees360(double degrees) {
+  double wrapped = std::fmod(degrees, 360.0);
+  if (wrapped < 0) wrapped += 360;
+  // fmod of a tiny negative value plus 360 can round to 360 itself.
+  if (wrapped >= 360) wrapped = 0;
+  return wrapped;
+}
+
 double LongitudeOffsetDeg(double to_east, double from_east) {
   double d = std::remainder(to_east - from_east, 360.0);
   if (d <= -180) d += 360;

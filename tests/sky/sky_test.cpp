@@ -24,6 +24,8 @@
 #include "horizonmask.h"
 #include "skymodel.h"
 #include "skywindow.h"
+#include "skywords.h"
+#include "dishaim/in_sight.h"
 
 using namespace dishaim::sky;
 
@@ -45,6 +47,12 @@ std::vector<dishaim::Satellite> CrowdedCatalogue() {
     }
   }
   return all;
+}
+
+// The chart for a site typed into the window.
+SkyChart Chart(const SiteInput& site, const std::vector<dishaim::Satellite>& catalogue,
+               const HorizonMask& mask, std::optional<double> motor_limit = std::nullopt) {
+  return BuildChart(ReadSiteInput(site), DayOf(site.date), catalogue, mask, motor_limit);
 }
 
 SiteInput Site(const char* lon, bool west, const char* lat, bool north) {
@@ -75,6 +83,11 @@ class SkyTest : public QObject {
   void badInputInTheWindow();
   void motorGreysTheArcBeyondItsTravel();
   void motorSettingShowsTheMountAndIsRemembered();
+  void aMinusWithASideIsRefused_data();
+  void aMinusWithASideIsRefused();
+  void everyFigureFromOneSite();
+  void aSkewThatShowsAsZeroHasNoTurn();
+  void aSitePastOneEightyIsTheSamePlace();
 
  private:
   QTemporaryDir dir_;
@@ -136,9 +149,9 @@ void SkyTest::labelsNeverOverlap() {
   QFETCH(bool, north);
   QFETCH(QSize, size);
   const HorizonMask mask;
-  const SkyChart chart = BuildChart(
+  const SkyChart chart = Chart(
       SiteInput{lon, west, lat, north, QDate(2026, 12, 13)}, CrowdedCatalogue(), mask);
-  QVERIFY2(chart.problem.isEmpty(), qPrintable(chart.problem));
+  QVERIFY2(chart.problem == ChartProblem::kNone, qPrintable(ProblemText(chart)));
   QVERIFY(chart.satellites.size() > 50);
   const ChartGeometry g(QRectF(QPointF(0, 0), QSizeF(size)), chart.centre_azimuth);
   const QFontMetricsF metrics(dishaim::ui::FontFor({"新細明體", 9, false}));
@@ -172,8 +185,8 @@ void SkyTest::badSitesSayWhy() {
   QFETCH(QString, lat);
   QFETCH(QString, words);
   const SkyChart chart =
-      BuildChart(SiteInput{lon, false, lat, true, QDate(2026, 12, 13)}, CrowdedCatalogue(), {});
-  QVERIFY2(chart.problem.contains(words), qPrintable(chart.problem));
+      Chart(SiteInput{lon, false, lat, true, QDate(2026, 12, 13)}, CrowdedCatalogue(), {});
+  QVERIFY2(ProblemText(chart).contains(words), qPrintable(ProblemText(chart)));
   QVERIFY(chart.satellites.empty());
   QVERIFY(chart.arc.empty());
 }
@@ -209,7 +222,7 @@ void SkyTest::maskStrokesAndUndo() {
 
 void SkyTest::maskHidesSatellites() {
   HorizonMask mask;
-  SkyChart chart = BuildChart(Site("121.5", false, "25.05", true), CrowdedCatalogue(), mask);
+  SkyChart chart = Chart(Site("121.5", false, "25.05", true), CrowdedCatalogue(), mask);
   QVERIFY(std::none_of(chart.satellites.begin(), chart.satellites.end(),
                        [](const SkySatellite& s) { return s.hidden; }));
   // A wall 45 degrees high from 200 to 260 degrees of azimuth.
@@ -370,7 +383,7 @@ int PixelsNear(const QImage& image, QPointF at, const QColor& colour, int radius
 void SkyTest::motorGreysTheArcBeyondItsTravel() {
   constexpr double kLimit = 30;
   // No satellites: their points are desktop blue too.
-  const SkyChart chart = BuildChart(Site("121.5", false, "25.05", true), {}, {}, kLimit);
+  const SkyChart chart = Chart(Site("121.5", false, "25.05", true), {}, {}, kLimit);
   QCOMPARE(chart.arc_motor_angle.size(), chart.arc.size());
   QVERIFY(chart.reach && chart.reach->limited_by_motor);
   QImage image(960, 540, QImage::Format_ARGB32_Premultiplied);
@@ -396,7 +409,7 @@ void SkyTest::motorGreysTheArcBeyondItsTravel() {
   }
   QVERIFY(inside > 5 && beyond > 5);
   // A fixed dish has the whole arc in blue, and no motor figures.
-  const SkyChart fixed = BuildChart(Site("121.5", false, "25.05", true), {}, {});
+  const SkyChart fixed = Chart(Site("121.5", false, "25.05", true), {}, {});
   QVERIFY(!fixed.motor_limit && !fixed.reach);
 }
 
@@ -442,6 +455,99 @@ void SkyTest::motorSettingShowsTheMountAndIsRemembered() {
   QVERIFY(window.findChild<QCheckBox*>(QStringLiteral("motor"))->isChecked());
   QCOMPARE(window.findChild<QSpinBox*>(QStringLiteral("motorLimit"))->value(), 40);
   QCOMPARE(*window.chart().motor_limit, 40.0);
+}
+
+void SkyTest::aMinusWithASideIsRefused_data() {
+  QTest::addColumn<QString>("lon");
+  QTest::addColumn<bool>("west");
+  QTest::addColumn<QString>("lat");
+  QTest::addColumn<bool>("north");
+  QTest::addColumn<QString>("words");
+  QTest::newRow("-25.05, 北緯") << "121.5" << false << "-25.05" << true << "南緯";
+  QTest::newRow("-25.05, 南緯") << "121.5" << false << "-25.05" << false << "南緯";
+  QTest::newRow("-121.5, 東經") << "-121.5" << false << "25.05" << true << "西經";
+}
+
+// A minus with a side chosen could be read two ways: the window says so
+// rather than mix the two readings in one chart.
+void SkyTest::aMinusWithASideIsRefused() {
+  QFETCH(QString, lon);
+  QFETCH(bool, west);
+  QFETCH(QString, lat);
+  QFETCH(bool, north);
+  QFETCH(QString, words);
+  QSettings settings(dir_.filePath(QStringLiteral("minus.ini")), QSettings::IniFormat);
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
+  for (QRadioButton* b : window.findChildren<QRadioButton*>()) {
+    if (b->text() == (west ? QStringLiteral("西經") : QStringLiteral("東經"))) b->setChecked(true);
+    if (b->text() == (north ? QStringLiteral("北緯") : QStringLiteral("南緯"))) b->setChecked(true);
+  }
+  window.findChild<QLineEdit*>(QStringLiteral("longitude"))->setText(lon);
+  window.findChild<QLineEdit*>(QStringLiteral("latitude"))->setText(lat);
+  QVERIFY2(window.message().contains(QStringLiteral("負號")) && window.message().contains(words),
+           qPrintable(window.message()));
+  QVERIFY(window.chart().satellites.empty());
+  QVERIFY(window.chart().arc.empty());
+}
+
+// The calculator's angles, the skew, the bearing and the motor figures of
+// a satellite on the chart are those the core gives for the one site.
+void SkyTest::everyFigureFromOneSite() {
+  const SkyChart chart = Chart(Site("121.5", false, "25.05", false), CrowdedCatalogue(), {});
+  QVERIFY(!chart.north);
+  QCOMPARE(chart.site_lat, -25.05);
+  const dishaim::Observer o = dishaim::Observe(
+      dishaim::Site{{{false, 121.5}, false}, {{false, 25.05}, true}}, dishaim::DecimalYear(DayOf(QDate(2026, 12, 13))));
+  QCOMPARE(chart.declination, o.declination.degrees);
+  QVERIFY(chart.satellites.size() > 50);
+  for (const SkySatellite& s : chart.satellites) {
+    const dishaim::Sighting seen =
+        dishaim::See(o, dishaim::SatelliteLongitude::FromFixed4(dishaim::Fixed4{s.lon_count}));
+    QCOMPARE(s.azimuth_text, QString::fromStdString(seen.shown.azimuth));
+    QCOMPARE(s.skew, seen.skew);
+    QCOMPARE(s.bearing, seen.bearing);
+    QCOMPARE(s.motor_angle, seen.motor_angle);
+    // A southern site: the satellites lie to the north, skews the southern way.
+    QVERIFY(s.azimuth < 90 || s.azimuth > 270);
+  }
+}
+
+// -0.001 of skew is "0.00" with no way to turn, in the table, the panel and
+// the tooltip alike, as dishaim-cli prints it.
+void SkyTest::aSkewThatShowsAsZeroHasNoTurn() {
+  dishaim::Satellite one;
+  one.name = "Near";
+  one.lon_count = 100000;
+  one.lon_east = 10;
+  QSettings settings(dir_.filePath(QStringLiteral("zero.ini")), QSettings::IniFormat);
+  SkyWindow window(&settings, dishaim::Catalogue{{one}, {}, dishaim::CatalogueStatus::kRead});
+  window.findChild<QLineEdit*>(QStringLiteral("longitude"))->setText(QStringLiteral("9.9999"));
+  window.findChild<QLineEdit*>(QStringLiteral("latitude"))->setText(QStringLiteral("40"));
+  QCOMPARE(window.chart().satellites.size(), std::size_t{1});
+  QVERIFY(window.chart().satellites[0].skew < 0);
+  window.Select(0);
+  const QString details = window.findChild<QLabel*>(QStringLiteral("details"))->text();
+  QVERIFY2(details.contains(QStringLiteral("極化角 0.00\n")), qPrintable(details));
+  QVERIFY(!details.contains(QStringLiteral("時針")));
+  auto* table = window.findChild<QTableView*>(QStringLiteral("satellites"));
+  QCOMPARE(table->model()->index(0, 4).data().toString(), QStringLiteral("0.00"));
+  QCOMPARE(SkewText(-0.001), QStringLiteral("0.00"));
+  QCOMPARE(SkewText(37.544), QStringLiteral("+37.54 從天線背後看順時針"));
+}
+
+// 359.9E is 0.1W: the whole arc, not half of it.
+void SkyTest::aSitePastOneEightyIsTheSamePlace() {
+  const SkyChart typed = Chart(Site("359.9", false, "40", true), CrowdedCatalogue(), {});
+  const SkyChart same = Chart(Site("0.1", true, "40", true), CrowdedCatalogue(), {});
+  QCOMPARE(typed.arc, same.arc);
+  QCOMPARE(typed.satellites.size(), same.satellites.size());
+  QCOMPARE(typed.site_lon_east, -0.1);
+  double west = 360, east = 0;
+  for (const QPointF& p : typed.arc) {
+    west = std::min(west, p.x());
+    east = std::max(east, p.x());
+  }
+  QVERIFY(west < 110 && east > 250);  // from the east horizon round to the west
 }
 
 QTEST_MAIN(SkyTest)

@@ -7,6 +7,8 @@
 // WGS 84 ellipsoid with the full-precision pi.
 #pragma once
 
+#include <chrono>
+
 #include "dishaim/geometry.h"  // the ellipsoid, the orbit, LongitudeOffsetDeg
 
 namespace dishaim {
@@ -47,14 +49,10 @@ struct Declination {
 Declination MagneticDeclination(double lat, double lon_east, double height_km,
                                 double decimal_year);
 
-// Whether a year (1 to 9999), month and day name a day of the Gregorian
-// calendar.
-bool IsValidDate(int year, int month, int day);
-
-// A valid calendar date as a decimal year: the year plus the days before the
-// date over the days in that year (2025-01-01 is 2025.0, 2024-07-02 is
-// 2024.5).
-double DecimalYear(int year, int month, int day);
+// A day of the Gregorian calendar (ok()) as a decimal year: the year plus
+// the days before the day over the days in that year (2025-01-01 is 2025.0,
+// 2024-07-02 is 2024.5). A day that is not ok() gives NaN.
+double DecimalYear(std::chrono::year_month_day day);
 
 // The compass bearing of a true azimuth, in [0, 360): azimuth minus the
 // declination.

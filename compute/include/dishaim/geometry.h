@@ -17,6 +17,11 @@ inline constexpr double kWgs84EccentricitySquared = kWgs84Flattening * (2 - kWgs
 // cube-rooted.
 inline constexpr double kGeostationaryRadiusKm = 42164.17;
 
+// An angle in degrees as the same direction in [0, 360): azimuths and
+// bearings. A tiny negative value, which would round to 360 itself, gives
+// 0. NaN and infinities give NaN.
+double WrapDegrees360(double degrees);
+
 // A position in the Earth-centred, Earth-fixed frame (x towards 0E on the
 // equator, z towards the North Pole), or in that frame turned about the
 // axis, km; or a difference of two.

@@ -1,0 +1,56 @@
+#include "skywords.h"
+
+namespace dishaim::sky {
+
+QString ProblemText(const SkyChart& chart) {
+  switch (chart.problem) {
+    case ChartProblem::kNone:
+      return {};
+    case ChartProblem::kPolarSite:
+      return QStringLiteral("緯度超過 81.3 度：整條同步軌道都在地平線下。");
+    case ChartProblem::kNoArc:
+      return QStringLiteral("在這個位置看不到同步軌道。");
+    case ChartProblem::kSite:
+      break;
+  }
+  const bool lon = chart.site_field == Field::kSiteLon;
+  switch (chart.site_problem) {
+    case SiteProblem::kEmpty:
+      return lon ? QStringLiteral("請輸入天線所在的經度。") : QStringLiteral("請輸入天線所在的緯度。");
+    case SiteProblem::kTooLarge:
+      return lon ? QStringLiteral("經度的數字太大，無法計算。")
+                 : QStringLiteral("緯度的數字太大，無法計算。");
+    case SiteProblem::kMinusAndSide:
+      return lon ? QStringLiteral("經度不要加負號：西經請選「西經」。")
+                 : QStringLiteral("緯度不要加負號：南緯請選「南緯」。");
+    case SiteProblem::kNone:
+    case SiteProblem::kTextAfterLetter:
+    case SiteProblem::kOtherAxisLetter:
+      break;
+  }
+  return QStringLiteral("天線位置無法計算。");
+}
+
+QString FixedText(double value, int decimals) {
+  return QString::fromStdString(FormatFixed(value, decimals));
+}
+
+QString SignedText(double value, int decimals) {
+  return QString::fromStdString(FormatSigned(value, decimals));
+}
+
+QString TurnText(Turn turn) {
+  switch (turn) {
+    case Turn::kClockwise: return QStringLiteral("順時針");
+    case Turn::kAnticlockwise: return QStringLiteral("逆時針");
+    case Turn::kNone: break;
+  }
+  return {};
+}
+
+QString SkewText(double skew) {
+  const QString turn = TurnText(TurnOf(skew, 2));
+  return turn.isEmpty() ? SignedText(skew) : SignedText(skew) + QStringLiteral(" 從天線背後看") + turn;
+}
+
+}  // namespace dishaim::sky

@@ -1,0 +1,28 @@
+// The sky chart's figures and problems in the window's words: the one
+// place dishaim-sky and the chart it paints turn the model's kinds and
+// numbers into text.
+#pragma once
+
+#include <QString>
+
+#include "dishaim/figures.h"
+#include "skymodel.h"
+
+namespace dishaim::sky {
+
+// Why there is no chart, in a sentence; empty when there is one.
+QString ProblemText(const SkyChart& chart);
+
+// "227.30": a figure as dishaim-cli writes it (never "-0.00").
+QString FixedText(double value, int decimals);
+
+// "+37.54", "-5.05", "0.00": a signed figure as dishaim-cli writes it.
+QString SignedText(double value, int decimals = 2);
+
+// "順時針", "逆時針", or "" for a figure that shows as zero.
+QString TurnText(Turn turn);
+
+// The skew with its turn: "+37.54 從天線背後看順時針", "0.00".
+QString SkewText(double skew);
+
+}  // namespace dishaim::sky
