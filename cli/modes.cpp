@@ -1,6 +1,7 @@
 #include "modes.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "dishaim/catalogue.h"
 #include "dishaim/figures.h"
 #include "dishaim/in_sight.h"
+#include "dishaim/sun.h"
 #include "dishaim/text_escape.h"
 #include "output.h"
 
@@ -76,14 +78,111 @@ int AnswerMotor(const Observer& observer, const Sighting& seen, double limit, st
   return within ? kExitAnswered : kExitBeyondCoverage;
 }
 
+// --- The sun's times -------------------------------------------------------------------
+
+// A day's bounds as POSIX seconds: midnight to midnight in the local time
+// of TZ (the day may be 23 or 25 hours long), or in UTC.
+struct DaySpan {
+  double from = 0, to = 0;
+};
+
+DaySpan SpanOf(std::chrono::year_month_day day, bool utc) {
+  const std::chrono::sys_days first{day};
+  const std::chrono::sys_days next = first + std::chrono::days{1};
+  if (utc) {
+    return DaySpan{static_cast<double>(first.time_since_epoch().count()) * 86400,
+                   static_cast<double>(next.time_since_epoch().count()) * 86400};
+  }
+  const auto midnight = [](std::chrono::sys_days d) {
+    const std::chrono::year_month_day ymd{d};
+    std::tm local{};
+    local.tm_year = static_cast<int>(ymd.year()) - 1900;
+    local.tm_mon = static_cast<int>(static_cast<unsigned>(ymd.month())) - 1;
+    local.tm_mday = static_cast<int>(static_cast<unsigned>(ymd.day()));
+    local.tm_isdst = -1;  // whatever the zone says for that day
+    return static_cast<double>(std::mktime(&local));
+  };
+  return DaySpan{midnight(first), midnight(next)};
+}
+
+// The local (or UTC) calendar day and time of day of an instant, to the
+// nearest second.
+struct LocalTime {
+  std::chrono::year_month_day day;
+  int hour = 0, minute = 0, second = 0;
+};
+
+LocalTime LocalTimeOf(double utc_seconds, bool utc) {
+  const auto whole = static_cast<std::time_t>(std::floor(utc_seconds + 0.5));
+  std::tm t{};
+#ifdef _WIN32
+  utc ? gmtime_s(&t, &whole) : localtime_s(&t, &whole);
+#else
+  utc ? gmtime_r(&whole, &t) : localtime_r(&whole, &t);
+#endif
+  return LocalTime{std::chrono::year_month_day{std::chrono::year{t.tm_year + 1900},
+                                               std::chrono::month{static_cast<unsigned>(t.tm_mon + 1)},
+                                               std::chrono::day{static_cast<unsigned>(t.tm_mday)}},
+                   t.tm_hour, t.tm_min, t.tm_sec};
+}
+
+std::string ClockText(const LocalTime& t) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+  return text;
+}
+
+std::string DateText(std::chrono::year_month_day day) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()),
+                static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+  return text;
+}
+
+// The year's outage days: every outage whose peak falls on a day of that
+// year, local or UTC.
+int AnswerSunOutage(const Request& request, const Observer& observer, double sat_east,
+                    std::string& out) {
+  const int year = request.year.value_or(static_cast<int>(DayOf(request).year()));
+  const std::chrono::year y{year};
+  const double from = SpanOf(y / std::chrono::January / 1, request.utc).from;
+  const double to = SpanOf(y / std::chrono::December / 31, request.utc).to;
+  const double threshold =
+      request.threshold.value_or(OutageThresholdDeg(request.dish_metres, request.frequency_ghz));
+  out += "日期\t開始\t最接近\t結束\t最小夾角\n";
+  for (const SunOutage& o :
+       SunOutages(observer.lon_east, observer.lat, sat_east, from, to, threshold)) {
+    const LocalTime peak = LocalTimeOf(o.peak, request.utc);
+    out += DateText(peak.day) + "\t" + ClockText(LocalTimeOf(o.start, request.utc)) + "\t" +
+           ClockText(peak) + "\t" + ClockText(LocalTimeOf(o.end, request.utc)) + "\t" +
+           FormatFixed(o.least_angle, 3) + "\n";
+  }
+  return Deliver(out) ? kExitAnswered : kExitRefused;
+}
+
+// The day's moments when the sun stands at the satellite's azimuth.
+int AnswerSunAlign(const Request& request, const Observer& observer, double sat_east,
+                   std::string& out) {
+  const DaySpan day = SpanOf(DayOf(request), request.utc);
+  out += "時間\t太陽仰角\n";
+  for (const ShadowMoment& m :
+       ShadowMoments(observer.lon_east, observer.lat, sat_east, day.from, day.to)) {
+    out += ClockText(LocalTimeOf(m.utc, request.utc)) + "\t" + FormatFixed(m.sun_elevation, 2) +
+           "\n";
+  }
+  return Deliver(out) ? kExitAnswered : kExitRefused;
+}
+
 // The answer to one question: the two window lines, then the aiming lines,
-// or with --motor the motor's lines.
+// or with --motor the motor's lines, or the sun's.
 int Answer(const Request& request, const Observer& observer, const SatelliteLongitude& sat,
            std::string out = {}) {
   const Sighting seen = See(observer, sat);
   switch (seen.shown.verdict) {
     case Verdict::kComputed: {
       if (request.motor) return AnswerMotor(observer, seen, request.motor_limit, out);
+      if (request.sun_outage) return AnswerSunOutage(request, observer, sat.East(), out);
+      if (request.sun_align) return AnswerSunAlign(request, observer, sat.East(), out);
       const Declination& declination = observer.declination;
       out += "方位角 " + seen.shown.azimuth + "\n仰角 " + seen.shown.elevation + "\n";
       out += "極化角 " + FormatSigned(seen.skew, 2);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <functional>
 #include <cmath>
 #include <system_error>
 
@@ -59,6 +60,34 @@ constexpr std::array kOptionTable = {
               "--limit DEG\n"
               "With --motor: the motor's travel either way from the meridian, more\n"
               "than 0 and at most 180 degrees (default 75)."},
+    OptionDoc{"--sun-outage", "",
+              "--sun-outage [--year YYYY] [--dish M] [--freq GHZ] [--threshold DEG] [--utc]\n"
+              "With SAT or --sat NAME: the days of the year (this year unless --year\n"
+              "says otherwise, 1900 to 2100) when the sun passes behind the\n"
+              "satellite as the dish sees it and drowns its signal, after a header\n"
+              "line: date, start, peak and end (HH:MM:SS, in the local time of TZ,\n"
+              "or UTC with --utc) and the least sun-to-satellite angle that day\n"
+              "(degrees, three decimals), separated by TABs. The signal is lost\n"
+              "while that angle is under 35 lambda/D + 0.25 degrees (half the\n"
+              "dish's beamwidth and the sun's radius), for a dish of M metres\n"
+              "(default 0.6) at GHZ gigahertz (default 12.5), or under DEG degrees\n"
+              "with --threshold (above 0, at most 20)."},
+    OptionDoc{"--sun-align", "",
+              "--sun-align [--date YYYY-MM-DD] [--utc]\n"
+              "With SAT or --sat NAME: the moment of the day (today unless --date\n"
+              "says otherwise) when the sun stands at the satellite's azimuth, so\n"
+              "that the shadow of a plumb line points directly away from it, after\n"
+              "a header line: time (HH:MM:SS, local or UTC) and the sun's\n"
+              "elevation, separated by a TAB; no line when it is not in daylight."},
+    OptionDoc{"--year", "YYYY", "--year YYYY\nWith --sun-outage: the year."},
+    OptionDoc{"--dish", "M", "--dish M\nWith --sun-outage: the dish's diameter in metres (default 0.6)."},
+    OptionDoc{"--freq", "GHZ",
+              "--freq GHZ\nWith --sun-outage: the frequency received, GHz (default 12.5;\n"
+              "3.95 for C band)."},
+    OptionDoc{"--threshold", "DEG",
+              "--threshold DEG\nWith --sun-outage: the sun-to-satellite angle under which\n"
+              "the signal is lost, instead of the one the dish and frequency give."},
+    OptionDoc{"--utc", "", "--utc\nWith --sun-outage or --sun-align: times in UTC."},
     OptionDoc{"--arc", "",
               "--arc SITE_LON SITE_LAT [--step DEG]\n"
               "Lists the satellite longitudes the dish can see, across the sky from\n"
@@ -111,6 +140,10 @@ constexpr std::string_view kUsage =
     "       dishaim-cli [--date YYYY-MM-DD] [--catalogue DIR] --list SITE_LON SITE_LAT\n"
     "       dishaim-cli --motor [--limit DEG] SAT SITE_LON SITE_LAT\n"
     "       dishaim-cli --motor [--limit DEG] [--catalogue DIR] --sat NAME SITE_LON SITE_LAT\n"
+    "       dishaim-cli --sun-outage [--year YYYY] [--dish M] [--freq GHZ] [--threshold DEG]\n"
+    "                   [--utc] SAT SITE_LON SITE_LAT   (or --sat NAME SITE_LON SITE_LAT)\n"
+    "       dishaim-cli --sun-align [--date YYYY-MM-DD] [--utc] SAT SITE_LON SITE_LAT\n"
+    "                   (or --sat NAME SITE_LON SITE_LAT)\n"
     "       dishaim-cli [--date YYYY-MM-DD] --arc SITE_LON SITE_LAT [--step DEG]\n"
     "       dishaim-cli [--date YYYY-MM-DD] [--catalogue DIR] --chart FILE SITE_LON SITE_LAT\n"
     "                   [--size WxH]\n"
@@ -147,6 +180,9 @@ std::string NeedsValue(std::string_view option, std::string_view value) {
   if (value == "NAME") return std::string(option) + " needs a satellite name";
   if (value == "YYYY-MM-DD") return std::string(option) + " needs a day, YYYY-MM-DD";
   if (value == "WxH") return std::string(option) + " needs WIDTHxHEIGHT";
+  if (value == "YYYY") return std::string(option) + " needs a year";
+  if (value == "M") return std::string(option) + " needs metres";
+  if (value == "GHZ") return std::string(option) + " needs gigahertz";
   return std::string(option) + " needs degrees";
 }
 
@@ -206,22 +242,90 @@ std::optional<Fixed4> ParseStep(std::string_view text, std::string& error) {
   return step;
 }
 
-// A motor's travel either way: a plain number of degrees above 0, at most 180.
-std::optional<double> ParseLimit(std::string_view text, std::string& error) {
+// A plain number, trailing blanks allowed, in (low, high]; nullopt for
+// anything else. from_chars reads the C locale's digits whatever the
+// user's locale is.
+std::optional<double> ParseAbove(std::string_view text, double low, double high) {
   std::string_view plain = text;
   while (!plain.empty() && (plain.back() == ' ' || plain.back() == '\t' ||
                             plain.back() == '\r' || plain.back() == '\n')) {
     plain.remove_suffix(1);
   }
   double value = NAN;
-  // from_chars reads the C locale's digits whatever the user's locale is.
   const auto [end, failed] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-  if (failed != std::errc{} || end != plain.data() + plain.size() || !(value > 0 && value <= 180)) {
-    error = "--limit " + Quoted(text) + ": write the motor's travel either way, more than 0 "
-            "and at most 180 degrees";
+  if (failed != std::errc{} || end != plain.data() + plain.size() || !(value > low && value <= high)) {
     return std::nullopt;
   }
   return value;
+}
+
+// A motor's travel either way: a plain number of degrees above 0, at most 180.
+std::optional<double> ParseLimit(std::string_view text, std::string& error) {
+  const std::optional<double> value = ParseAbove(text, 0, 180);
+  if (!value) {
+    error = "--limit " + Quoted(text) + ": write the motor's travel either way, more than 0 "
+            "and at most 180 degrees";
+  }
+  return value;
+}
+
+// The sun's options, into the request; false with the usage error.
+bool ReadSunOptions(const std::function<std::optional<std::string_view>&(std::string_view)>& value,
+                    Request& r, std::string& error) {
+  const auto only_with = [&](std::string_view option, bool allowed, std::string_view with) {
+    if (value(option) && !allowed) {
+      error = std::string(option) + " goes with " + std::string(with);
+      return false;
+    }
+    return true;
+  };
+  if (!only_with("--year", r.sun_outage, "--sun-outage") ||
+      !only_with("--dish", r.sun_outage, "--sun-outage") ||
+      !only_with("--freq", r.sun_outage, "--sun-outage") ||
+      !only_with("--threshold", r.sun_outage, "--sun-outage") ||
+      !only_with("--utc", r.sun_outage || r.sun_align, "--sun-outage or --sun-align")) {
+    return false;
+  }
+  r.utc = value("--utc").has_value();
+  if (const auto& year = value("--year")) {
+    const std::optional<double> y = ParseAbove(*year, kFirstSunYear - 1, kLastSunYear);
+    if (!y || *y != std::floor(*y)) {
+      error = "--year " + Quoted(*year) + ": write a year from 1900 to 2100";
+      return false;
+    }
+    r.year = static_cast<int>(*y);
+  }
+  if (const auto& dish = value("--dish")) {
+    const std::optional<double> d = ParseAbove(*dish, 0, 100);
+    if (!d) {
+      error = "--dish " + Quoted(*dish) + ": write the dish's diameter in metres, above 0 and at most 100";
+      return false;
+    }
+    r.dish_metres = *d;
+  }
+  if (const auto& freq = value("--freq")) {
+    const std::optional<double> f = ParseAbove(*freq, 0, 1000);
+    if (!f) {
+      error = "--freq " + Quoted(*freq) + ": write the frequency in GHz, above 0 and at most 1000";
+      return false;
+    }
+    r.frequency_ghz = *f;
+  }
+  if (const auto& threshold = value("--threshold")) {
+    r.threshold = ParseAbove(*threshold, 0, kMaxOutageThresholdDeg);
+    if (!r.threshold) {
+      error = "--threshold " + Quoted(*threshold) + ": write degrees, above 0 and at most 20";
+      return false;
+    }
+  }
+  // A small dish at a low frequency can have a beam too wide to search.
+  if (!(r.threshold.value_or(OutageThresholdDeg(r.dish_metres, r.frequency_ghz)) <=
+        kMaxOutageThresholdDeg)) {
+    error = "--dish and --freq give a beam so wide that the sun would drown the signal 20 "
+            "degrees away; give --threshold instead";
+    return false;
+  }
+  return true;
 }
 
 // WIDTHxHEIGHT in pixels, each within the chart's bounds.
@@ -387,6 +491,15 @@ Parsed ParseRequest(std::span<const std::string_view> args) {
   const bool sat = value("--sat").has_value();
   const bool chart = value("--chart").has_value();
   r.motor = value("--motor").has_value();
+  r.sun_outage = value("--sun-outage").has_value();
+  r.sun_align = value("--sun-align").has_value();
+  if (int{r.motor} + int{r.sun_outage} + int{r.sun_align} > 1) {
+    return Fail("--motor, --sun-outage and --sun-align go one at a time");
+  }
+  if ((r.sun_outage || r.sun_align) && (batch || arc || list || chart)) {
+    return Fail(std::string(r.sun_outage ? "--sun-outage" : "--sun-align") +
+                " goes with SAT SITE_LON SITE_LAT or --sat NAME");
+  }
   if (int{batch} + int{arc} + int{list} + int{sat} + int{chart} > 1) {
     return Fail("--batch, --arc, --list, --sat and --chart go one at a time");
   }
@@ -396,6 +509,7 @@ Parsed ParseRequest(std::span<const std::string_view> args) {
     return Fail("--motor goes with SAT SITE_LON SITE_LAT or --sat NAME");
   }
   std::string error;
+  if (!ReadSunOptions(value, r, error)) return Fail(error);
   if (const auto& limit = value("--limit")) {
     if (!r.motor) return Fail("--limit goes with --motor");
     const std::optional<double> parsed = ParseLimit(*limit, error);

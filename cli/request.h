@@ -14,6 +14,7 @@
 #include "dishaim/fixed4.h"
 #include "dishaim/motor.h"
 #include "dishaim/site.h"
+#include "dishaim/sun.h"
 
 namespace dishaim::cli {
 
@@ -48,6 +49,10 @@ struct Argument {
   CoordinateReading reading;
 };
 
+// The years --sun-outage takes.
+inline constexpr int kFirstSunYear = 1900;
+inline constexpr int kLastSunYear = 2100;
+
 inline constexpr int kDefaultChartWidth = 960;
 inline constexpr int kDefaultChartHeight = 540;
 
@@ -64,6 +69,16 @@ struct Request {
   Fixed4 step{Fixed4::kScale};                      // --arc's, ten-thousandths
   bool motor = false;
   double motor_limit = kDefaultMotorLimitDeg;
+  // --sun-outage and --sun-align, with a satellite: the sun instead of the
+  // figures. The year (none: this one), the dish and band or a threshold,
+  // and whether times are in UTC or the local time of TZ.
+  bool sun_outage = false;
+  bool sun_align = false;
+  std::optional<int> year;
+  double dish_metres = kDefaultDishMetres;
+  double frequency_ghz = kDefaultFrequencyGhz;
+  std::optional<double> threshold;
+  bool utc = false;
   int chart_width = kDefaultChartWidth;
   int chart_height = kDefaultChartHeight;
 };
