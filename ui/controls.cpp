@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 #include <algorithm>
 
 #include "bannerbutton.h"
@@ -21,11 +22,47 @@ QRect TwipsToPixels(const TwipsRect& r) {
                TwipsToPixels(r.height));
 }
 
-void CentreOnScreen(QWidget* window) {
-  if (const QScreen* screen = window->screen()) {
-    window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
-                                            screen->availableGeometry()));
+namespace {
+
+QRect Centred(const QSize& size, const QScreen* screen) {
+  return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen->availableGeometry());
+}
+
+// Centres a window's frame once the window manager has put one round it,
+// which it does by the time the window is first exposed; then leaves the
+// window where the user puts it.
+class FrameCentring : public QObject {
+ public:
+  explicit FrameCentring(QWidget* window) : QObject(window), window_(window) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const auto* handle = qobject_cast<QWindow*>(watched);
+    if (event->type() == QEvent::Expose && handle && handle->isExposed() &&
+        !handle->frameMargins().isNull()) {
+      if (const QScreen* screen = window_->screen()) {
+        // A window's position is its frame's.
+        window_->move(Centred(window_->frameGeometry().size(), screen).topLeft());
+      }
+      watched->removeEventFilter(this);
+      deleteLater();
+    }
+    return QObject::eventFilter(watched, event);
   }
+
+ private:
+  QWidget* window_;
+};
+
+}  // namespace
+
+void CentreOnScreen(QWidget* window) {
+  const QScreen* screen = window->screen();
+  if (!screen) return;
+  // Until there is a frame, the inside is centred.
+  window->setGeometry(Centred(window->size(), screen));
+  window->winId();
+  window->windowHandle()->installEventFilter(new FrameCentring(window));
 }
 
 namespace {

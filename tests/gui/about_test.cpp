@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -31,6 +32,7 @@ class AboutTest : public QObject {
   }
 
   void opensCentredWithItsPicture();
+  void isAWindowOfItsOwn();
   void oneWindowOnly();
   void closes_data();
   void closes();
@@ -86,7 +88,6 @@ void AboutTest::opensCentredWithItsPicture() {
   QCOMPARE(about->minimumSize(), about->maximumSize());
   QVERIFY(!(about->windowFlags() & Qt::WindowMinimizeButtonHint));
   QVERIFY(!(about->windowFlags() & Qt::WindowMaximizeButtonHint));
-  QCOMPARE(about->windowType(), Qt::Dialog);  // a dialog: no task bar entry
   // Centred on the screen, not on the main window.
   const QPoint centre = about->screen()->availableGeometry().center();
   QVERIFY((about->geometry().center() - centre).manhattanLength() <= 2);
@@ -95,6 +96,19 @@ void AboutTest::opensCentredWithItsPicture() {
   QCOMPARE(ok->geometry(), QRect(3, 0, 380, 231));
   QCOMPARE(ok->text(), QString());
   QCOMPARE(QApplication::focusWidget(), ok);
+}
+
+void AboutTest::isAWindowOfItsOwn() {
+  frmAbout* about = openAbout();
+  QVERIFY(about);
+  // Not a dialog of the main window: a window manager would keep such a
+  // dialog above the main window, covering its boxes, and minimise it with
+  // the main window.
+  QCOMPARE(about->windowType(), Qt::Window);
+  QVERIFY(about->parentWidget() == nullptr);
+  QVERIFY(about->windowHandle()->transientParent() == nullptr);
+  QVERIFY(!about->isModal());
+  QCOMPARE(QApplication::modalWindow(), nullptr);
 }
 
 void AboutTest::oneWindowOnly() {
