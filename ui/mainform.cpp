@@ -136,13 +136,11 @@ bool MainForm::focusNextPrevChild(bool next) {
 
 void MainForm::keyPressEvent(QKeyEvent* event) {
   // A button leaves Enter to its window, which presses it; in a text box
-  // Enter does nothing. Held down, Enter presses once: its repeats would
-  // otherwise reach the About window it opened and close it again.
+  // Enter does nothing. (A held Enter's repeats never get here.)
   auto* button = qobject_cast<QPushButton*>(focusWidget());
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && button) {
-    if (!event->isAutoRepeat()) button->click();
-    event->accept();
+    button->click();
     return;
   }
   QWidget::keyPressEvent(event);
