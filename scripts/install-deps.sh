@@ -9,8 +9,11 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6-dev
   # tests, benchmarks, sanitizers and fuzzing
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3
-  # the window's Traditional Chinese faces (for 新細明體 and 標楷體)
-  fonts-arphic-uming fonts-arphic-ukai
+  # the window's Traditional Chinese faces (for 新細明體 and 標楷體), and
+  # Qt's own texts (context menus, dialog buttons) in Traditional Chinese
+  fonts-arphic-uming fonts-arphic-ukai qt6-translations-l10n
+  # the About window asks X11 to keep it out of the task bar
+  libxcb1-dev
   # satellites by name: LinuxTV's DVB-S tuning tables
   dtv-scan-tables
   # a display for running the window on a machine without one

@@ -9,6 +9,7 @@
 
 #include "dishaim/catalogue.h"
 #include "dishaim/version.h"
+#include "qtchinese.h"
 #include "skywindow.h"
 
 int main(int argc, char** argv) {
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("dishaim-sky"));
   QApplication::setApplicationVersion(QString::fromLatin1(dishaim::kVersionText));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/dishaim/icon.png")));
+  dishaim::ui::UseChineseQtTexts();
 
   dishaim::Catalogue catalogue = loading.get();
   for (const std::string& warning : catalogue.warnings) {

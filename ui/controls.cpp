@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 #include <algorithm>
 
 #include "bannerbutton.h"
@@ -21,11 +23,76 @@ QRect TwipsToPixels(const TwipsRect& r) {
                TwipsToPixels(r.height));
 }
 
-void CentreOnScreen(QWidget* window) {
-  if (const QScreen* screen = window->screen()) {
-    window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
-                                            screen->availableGeometry()));
+namespace {
+
+QRect Centred(const QSize& size, const QScreen* screen) {
+  return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen->availableGeometry());
+}
+
+// Centres a window's frame once the window manager has put one round it,
+// which it does by the time the window is first exposed; then leaves the
+// window where the user puts it.
+class FrameCentring : public QObject {
+ public:
+  explicit FrameCentring(QWidget* window) : QObject(window), window_(window) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const auto* handle = qobject_cast<QWindow*>(watched);
+    if (event->type() == QEvent::Expose && handle && handle->isExposed() &&
+        !handle->frameMargins().isNull()) {
+      if (const QScreen* screen = window_->screen()) {
+        // A window's position is its frame's.
+        window_->move(Centred(window_->frameGeometry().size(), screen).topLeft());
+      }
+      watched->removeEventFilter(this);
+      deleteLater();
+    }
+    return QObject::eventFilter(watched, event);
   }
+
+ private:
+  QWidget* window_;
+};
+
+// Lets a held Enter press a button once, not once per repeat: the repeats
+// of the Enter that opened the About window would reach its picture and
+// close it, and reopen it from 關於本程序, over and over. X11 sends each
+// repeat as a release and a press at one instant, which Qt does not always
+// mark as a repeat.
+class OneEnterPerPress : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool press = event->type() == QEvent::KeyPress;
+    if (press || event->type() == QEvent::KeyRelease) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (!press) {
+          released_ = key->timestamp();
+        } else if (key->isAutoRepeat() || (released_ != 0 && key->timestamp() == released_)) {
+          return true;
+        }
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  quint64 released_ = 0;  // when Enter last went up
+};
+
+}  // namespace
+
+void CentreOnScreen(QWidget* window) {
+  const QScreen* screen = window->screen();
+  if (!screen) return;
+  // Until there is a frame, the inside is centred.
+  window->setGeometry(Centred(window->size(), screen));
+  window->winId();
+  window->windowHandle()->installEventFilter(new FrameCentring(window));
 }
 
 namespace {
@@ -69,8 +136,11 @@ ControlSet::ControlSet(QWidget* window, std::span<const ControlRow> rows)
 QWidget* ControlSet::Create(const ControlRow& row, QWidget* parent) const {
   const QString text = Utf8(row.text);
   switch (row.kind) {
-    case ControlKind::kBanner:
-      return new BannerButton(text, kDesktop, parent);
+    case ControlKind::kBanner: {
+      auto* banner = new BannerButton(text, kDesktop, parent);
+      banner->installEventFilter(new OneEnterPerPress(banner));
+      return banner;
+    }
     case ControlKind::kFrame: {
       auto* frame = new FrameBox(text, parent);
       Fill(frame, QPalette::Window, kButtonFace);
@@ -99,8 +169,11 @@ QWidget* ControlSet::Create(const ControlRow& row, QWidget* parent) const {
       if (row.kind == ControlKind::kNoticeBox) Fill(box, QPalette::Base, kMenuBar);
       return box;
     }
-    case ControlKind::kPictureButton:
-      return new PictureButton(text, parent);
+    case ControlKind::kPictureButton: {
+      auto* button = new PictureButton(text, parent);
+      button->installEventFilter(new OneEnterPerPress(button));
+      return button;
+    }
     case ControlKind::kStatusBar: {
       auto* bar = new QWidget(parent);
       Fill(bar, QPalette::Window, kButtonFace);

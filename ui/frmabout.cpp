@@ -1,5 +1,16 @@
 #include "frmabout.h"
 
+#include <QGuiApplication>
+
+#if defined(DISHAIM_X11_TASK_BAR) && QT_CONFIG(xcb)
+#define DISHAIM_ASK_X11 1
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#endif
+
 #include "controls.h"
 #include "dishaim/version.h"
 #include "picturebutton.h"
@@ -7,6 +18,32 @@
 namespace dishaim::ui {
 
 namespace {
+
+// A window of its own gets a task bar entry; the About window keeps out of
+// the task bar. On X11 the window manager is asked before the window is
+// first shown, which Qt leaves in place; elsewhere nothing is done.
+void KeepOutOfTaskBar([[maybe_unused]] QWidget* window) {
+#if defined(DISHAIM_ASK_X11)
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return;
+  const auto atom = [connection](const char* name) {
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(qstrlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return found;
+  };
+  const xcb_atom_t state = atom("_NET_WM_STATE");
+  const xcb_atom_t skipTaskBar = atom("_NET_WM_STATE_SKIP_TASKBAR");
+  if (state == XCB_ATOM_NONE || skipTaskBar == XCB_ATOM_NONE) return;
+  xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()),
+                      state, XCB_ATOM_ATOM, 32, 1, &skipTaskBar);
+  xcb_flush(connection);
+#endif
+}
 
 inline constexpr int kAboutClientWidth = 5730;
 inline constexpr int kAboutClientHeight = 3525;
@@ -27,11 +64,12 @@ static_assert(WellFormed(kAboutControls));
 
 }  // namespace
 
-frmAbout::frmAbout(QWidget* parent)
-    // A fixed dialog border without minimize or maximize boxes; as a dialog
-    // of the main window it stays out of the task bar.
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+frmAbout::frmAbout()
+    // A window of its own, not a dialog of the main window: a dialog would
+    // stay above the main window, covering its boxes, and be minimised with
+    // it. A fixed border without minimize or maximize boxes.
+    : QDialog(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmAbout"));
   setWindowTitle(QStringLiteral("關於我的應用程式"));
   // Closing destroys the window, whether by cmdOK, the close box or Escape
@@ -48,6 +86,7 @@ frmAbout::frmAbout(QWidget* parent)
   cmdOK->setDefault(true);
   connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
 
+  KeepOutOfTaskBar(this);
   CentreOnScreen(this);
   cmdOK->setFocus();
 }

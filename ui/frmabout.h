@@ -8,13 +8,14 @@ namespace dishaim::ui {
 
 class ControlSet;
 
-// Shown without blocking the main window; destroyed when closed, so the
-// next About press creates it afresh.
+// A top-level window of its own, shown without blocking the main window;
+// destroyed when closed, so the next About press creates it afresh. It has
+// no parent: the main window destroys it when the program ends.
 class frmAbout : public QDialog {
   Q_OBJECT
 
  public:
-  explicit frmAbout(QWidget* parent = nullptr);
+  frmAbout();
   ~frmAbout() override;
 
  private:

@@ -106,7 +106,10 @@ consteval bool WellFormed(std::span<const ControlRow> rows) {
   return true;
 }
 
-// Places a window, at its present size, in the middle of its screen.
+// Places a window, at its present size, in the middle of its screen: at
+// once its inside, and its frame with the title bar once the window
+// manager has given it one (centring the inside alone would leave the
+// whole window half a title bar above the middle).
 void CentreOnScreen(QWidget* window);
 
 }  // namespace dishaim::ui

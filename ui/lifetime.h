@@ -9,9 +9,9 @@ namespace dishaim::ui {
 // window by its close box leaves it running until the About window is
 // closed too, and closing the last window ends it. Exit ends it at once.
 //
-// Qt alone would end the program with the main window, since the About
-// window, a dialog of the main window, does not count as a window of its
-// own; this object decides instead. The program entry makes one.
+// Qt counts some kinds of window and not others (a dialog of another
+// window does not count); this object decides instead, whatever kind the
+// windows are. The program entry makes one.
 class ProgramLifetime : public QObject {
   Q_OBJECT
 

@@ -1,6 +1,7 @@
 #include "mainform.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -133,6 +134,18 @@ bool MainForm::focusNextPrevChild(bool next) {
   return controls_->MoveFocus(next) || QWidget::focusNextPrevChild(next);
 }
 
+void MainForm::keyPressEvent(QKeyEvent* event) {
+  // A button leaves Enter to its window, which presses it; in a text box
+  // Enter does nothing. (A held Enter's repeats never get here.)
+  auto* button = qobject_cast<QPushButton*>(focusWidget());
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && button) {
+    button->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
 // --- Handlers ----------------------------------------------------------------
 
 void MainForm::Form_Load() {
@@ -201,7 +214,7 @@ void MainForm::Exit_Click() { ProgramLifetime::EndNow(); }
 
 void MainForm::Command1_Click() {
   // One About window at a time; pressing About again brings it to the front.
-  if (!about_) about_ = new frmAbout(this);
+  if (!about_) about_ = new frmAbout;
   about_->show();
   about_->raise();
   about_->activateWindow();

@@ -46,6 +46,8 @@ class MainForm : public QWidget {
  protected:
   // Tab and Shift+Tab move one stop in the window's focus order.
   bool focusNextPrevChild(bool next) override;
+  // Enter presses the focused button, as on the Windows desktop.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void BindControls();

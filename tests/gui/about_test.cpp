@@ -1,11 +1,13 @@
 // The About window and when the program ends, on Qt's offscreen platform.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -31,10 +33,13 @@ class AboutTest : public QObject {
   }
 
   void opensCentredWithItsPicture();
+  void isAWindowOfItsOwn();
   void oneWindowOnly();
   void closes_data();
   void closes();
   void showsThePressedPicture();
+  void heldEnterOpensItAndLeavesItOpen_data();
+  void heldEnterOpensItAndLeavesItOpen();
   void reopensAfresh();
   void mainWindowWorksBesideIt();
   void closingMainWindowWaitsForAbout();
@@ -86,7 +91,6 @@ void AboutTest::opensCentredWithItsPicture() {
   QCOMPARE(about->minimumSize(), about->maximumSize());
   QVERIFY(!(about->windowFlags() & Qt::WindowMinimizeButtonHint));
   QVERIFY(!(about->windowFlags() & Qt::WindowMaximizeButtonHint));
-  QCOMPARE(about->windowType(), Qt::Dialog);  // a dialog: no task bar entry
   // Centred on the screen, not on the main window.
   const QPoint centre = about->screen()->availableGeometry().center();
   QVERIFY((about->geometry().center() - centre).manhattanLength() <= 2);
@@ -95,6 +99,19 @@ void AboutTest::opensCentredWithItsPicture() {
   QCOMPARE(ok->geometry(), QRect(3, 0, 380, 231));
   QCOMPARE(ok->text(), QString());
   QCOMPARE(QApplication::focusWidget(), ok);
+}
+
+void AboutTest::isAWindowOfItsOwn() {
+  frmAbout* about = openAbout();
+  QVERIFY(about);
+  // Not a dialog of the main window: a window manager would keep such a
+  // dialog above the main window, covering its boxes, and minimise it with
+  // the main window.
+  QCOMPARE(about->windowType(), Qt::Window);
+  QVERIFY(about->parentWidget() == nullptr);
+  QVERIFY(about->windowHandle()->transientParent() == nullptr);
+  QVERIFY(!about->isModal());
+  QCOMPARE(QApplication::modalWindow(), nullptr);
 }
 
 void AboutTest::oneWindowOnly() {
@@ -147,6 +164,42 @@ void AboutTest::showsThePressedPicture() {
   // A press that ends outside the button is no click: the window stays.
   QTest::mouseRelease(ok, Qt::LeftButton, {}, QPoint(-5, -5));
   QVERIFY(form_->AboutWindow());
+}
+
+void AboutTest::heldEnterOpensItAndLeavesItOpen_data() {
+  QTest::addColumn<bool>("marked");
+  QTest::newRow("repeats marked as repeats") << true;
+  // X11 sends a repeat as a release and a press at one instant, which Qt
+  // does not always mark.
+  QTest::newRow("repeats as X11 sends them") << false;
+}
+
+void AboutTest::heldEnterOpensItAndLeavesItOpen() {
+  QFETCH(bool, marked);
+  // Enter held down on 關於本程序: the press opens the window, which takes
+  // the focus; the key's repeats then reach its picture and must not close it.
+  form_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  auto* button = form_->findChild<QPushButton*>(QStringLiteral("Command1"));
+  button->setFocus();
+  QTest::keyPress(button, Qt::Key_Return);
+  QPointer<frmAbout> about = form_->AboutWindow();
+  QVERIFY(about);
+  QVERIFY(QTest::qWaitForWindowActive(about));
+  QCOMPARE(QApplication::focusWidget(), about->findChild<QPushButton*>(QStringLiteral("cmdOK")));
+  for (quint64 instant = 1000; instant < 1300; instant += 33) {
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), marked);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), marked);
+    release.setTimestamp(instant);
+    press.setTimestamp(instant);
+    QApplication::sendEvent(QApplication::focusWidget(), &release);
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+    QVERIFY2(about && about->isVisible(), "closed by a repeat");
+  }
+  QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+  QCoreApplication::processEvents();
+  QVERIFY(about && about->isVisible());
+  QCOMPARE(form_->AboutWindow(), about.data());
 }
 
 void AboutTest::reopensAfresh() {

@@ -79,6 +79,10 @@ class MainFormTest : public QObject {
   void picturesHaveTheirSizesAndHighDpiVariants_data();
   void picturesHaveTheirSizesAndHighDpiVariants();
   void iconIsSixteenColours();
+  void enterPressesTheFocusedButton_data();
+  void enterPressesTheFocusedButton();
+  void enterElsewherePressesNothing_data();
+  void enterElsewherePressesNothing();
 
  private:
   template <typename T>
@@ -661,6 +665,120 @@ void MainFormTest::iconIsSixteenColours() {
   QVERIFY(colours.contains(qRgb(255, 255, 255)));  // white dish
   QCOMPARE(icon.pixel(0, 0), qRgb(255, 0, 0));
   QCOMPARE(icon.pixel(16, 3), qRgb(0, 0, 128));    // blue ground
+}
+
+namespace {
+
+// Counts the presses of every push button of a window, by name.
+class PressCount {
+ public:
+  explicit PressCount(const QWidget* window) {
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+      QObject::connect(button, &QPushButton::clicked,
+                       [this, name = button->objectName()] { ++counts_[name]; });
+    }
+  }
+  QMap<QString, int> counts() const { return counts_; }
+
+ private:
+  QMap<QString, int> counts_;
+};
+
+// Presses a key as the keyboard sends it to the focused control; a held key
+// repeats its press.
+void pressKey(int key, bool repeat) {
+  QWidget* focus = QApplication::focusWidget();
+  const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+  const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text, repeat);
+  QApplication::sendEvent(focus, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text, repeat);
+  QApplication::sendEvent(focus, &release);
+}
+
+}  // namespace
+
+void MainFormTest::enterPressesTheFocusedButton_data() {
+  // As on the Windows desktop, Enter presses the focused button (Space
+  // always did); a held Enter presses it once, not once per repeat.
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<bool>("repeat");
+  QTest::addColumn<int>("presses");
+  QTest::newRow("計算, Enter") << "Cacul" << int(Qt::Key_Return) << false << 1;
+  QTest::newRow("計算, keypad Enter") << "Cacul" << int(Qt::Key_Enter) << false << 1;
+  QTest::newRow("計算, Space") << "Cacul" << int(Qt::Key_Space) << false << 1;
+  QTest::newRow("計算, Enter repeating") << "Cacul" << int(Qt::Key_Return) << true << 0;
+  QTest::newRow("清除, Enter") << "Command2" << int(Qt::Key_Return) << false << 1;
+  QTest::newRow("清除, keypad Enter") << "Command2" << int(Qt::Key_Enter) << false << 1;
+  QTest::newRow("離開, Enter") << "Exit" << int(Qt::Key_Return) << false << 1;
+  QTest::newRow("關於本程序, Enter") << "Command1" << int(Qt::Key_Return) << false << 1;
+  QTest::newRow("關於本程序, Enter repeating") << "Command1" << int(Qt::Key_Return) << true << 0;
+  QTest::newRow("banner, Enter") << "Command3" << int(Qt::Key_Return) << false << 1;
+}
+
+void MainFormTest::enterPressesTheFocusedButton() {
+  QFETCH(QString, button);
+  QFETCH(int, key);
+  QFETCH(bool, repeat);
+  QFETCH(int, presses);
+  const PressCount count(form_.get());
+  control<QPushButton>(qPrintable(button))->setFocus();
+  if (button == "Exit") {
+    // Exit ends the event loop it runs in, with status 0.
+    QTimer::singleShot(0, this, [&] { pressKey(key, repeat); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(10000);
+    QCOMPARE(QApplication::exec(), 0);
+  } else {
+    pressKey(key, repeat);
+  }
+  QMap<QString, int> expected;
+  if (presses) expected[button] = presses;
+  QCOMPARE(count.counts(), expected);
+  // And its handler ran.
+  if (presses && button == "Cacul") QCOMPARE(form_->StatusText(), kRefused);
+  if (presses && button == "Command2") QCOMPARE(form_->StatusText(), kCleared);
+  if (presses && button == "Command1") QVERIFY(form_->AboutWindow());
+}
+
+void MainFormTest::enterElsewherePressesNothing_data() {
+  // Enter in a text box or on an option presses no button, nor does it
+  // change a text or a choice.
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<int>("key");
+  for (const char* name : {"Skysat_lon", "Longitude_Val", "Latitude_Val", "Text2", "Text1", "Text5",
+                           "Text6", "Option1", "Option3"}) {
+    QTest::newRow(name) << name << int(Qt::Key_Return);
+  }
+  QTest::newRow("Latitude_Val, keypad Enter") << "Latitude_Val" << int(Qt::Key_Enter);
+  QTest::newRow("S_Long") << "S_Long" << int(Qt::Key_Return);
+}
+
+void MainFormTest::enterElsewherePressesNothing() {
+  QFETCH(QString, control);
+  QFETCH(int, key);
+  type("Skysat_lon", QStringLiteral("100.5"));
+  type("Longitude_Val", QStringLiteral("121.5"));
+  type("Latitude_Val", QStringLiteral("25"));
+  press("Cacul");
+  const auto texts = [this] {
+    QStringList all;
+    for (const QLineEdit* box : form_->findChildren<QLineEdit*>()) all << box->text();
+    for (const QRadioButton* option : form_->findChildren<QRadioButton*>()) {
+      all << QString::number(option->isChecked());
+    }
+    return all << form_->StatusText();
+  };
+  const QStringList before = texts();
+  const PressCount count(form_.get());
+  form_->findChild<QWidget*>(control)->setFocus();
+  pressKey(key, false);
+  QCOMPARE(count.counts(), (QMap<QString, int>{}));
+  QCOMPARE(texts(), before);
+  QVERIFY(!form_->AboutWindow());
 }
 
 QTEST_MAIN(MainFormTest)
