@@ -27,7 +27,9 @@ void PrintTo(const SiteCase& c, std::ostream* os) { *os << c.name; }
 constexpr double kNo = NAN;
 
 const SiteCase kSites[] = {
-    // Published dish-pointing cases: within 0.05 degrees and 12 km.
+    // Skew and range rounded to 0.1 degree and 1 km from the spherical
+    // formulas, atan(sin dLon / tan lat) and the law of cosines, by hand:
+    // within 0.05 degrees and 12 km.
     {"WashingtonTo113W", -77.0369, 38.9072, -113, 36.0, 38469, 0.05},
     {"SydneyTo138E", 151.2093, -33.8688, 138, -18.8, 37202, 0.05},
     {"TaipeiTo88E", 121.5, 25.05, 88, 49.7, kNo, 0.05},

@@ -28,7 +28,7 @@ void PrintTo(const ReadCase& c, std::ostream* os) {
 }
 
 const ReadCase kReadCases[] = {
-    // What the reader has always made of typical texts.
+    // Typical texts, and the leading number each begins with.
     {"", 0}, {"abc", 0}, {"-", 0}, {".", 0}, {".5", 0.5}, {"25N", 25},
     {"12,5", 12}, {"1.5e2", 150}, {"1 2 1.5", 121.5}, {" 121.5 ", 121.5},
     {"1e2", 100}, {"&H10", 16},
