@@ -6,7 +6,7 @@ namespace dishaim {
 namespace {
 
 // x / 180 * pi: divide first, then multiply; the other order changes the
-// last bit, and with it some fourth decimals this calculator has always shown.
+// last bit, and with it some fourth decimals the window shows.
 double Radians(double degrees) { return degrees / 180 * kPi; }
 
 // West longitudes become East ones, 0..360.

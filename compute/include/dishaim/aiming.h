@@ -32,7 +32,9 @@ double LnbSkewDeg(double site_lon_east, double site_lat, double sat_lon_east);
 // ellipsoid) to the satellite, km.
 double SlantRangeKm(double site_lon_east, double site_lat, double sat_lon_east);
 
-// The World Magnetic Model 2025 is made for 2025.0 up to 2030.0.
+// The World Magnetic Model 2025 (NOAA NCEI and the British Geological
+// Survey, "The US/UK World Magnetic Model for 2025-2030", December 2024) is
+// made for 2025.0 up to 2030.0.
 inline constexpr double kWmmValidFromYear = 2025.0;
 inline constexpr double kWmmValidToYear = 2030.0;
 

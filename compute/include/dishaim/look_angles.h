@@ -14,10 +14,9 @@ static_assert(std::numeric_limits<double>::is_iec559 &&
                   std::numeric_limits<float>::is_iec559,
               "the displayed digits assume IEEE 754 binary64 and binary32");
 
-// Degree/radian conversions use this short value of pi on purpose: it keeps
-// every fourth decimal the same as the answers this calculator has always
-// given, and it lets elevations pass 90 by a hair (up to about 0.00008
-// degrees).
+// Degree/radian conversions use this short value of pi on purpose: the
+// window's fourth decimals depend on it (tests/reference checks every one),
+// and it lets elevations pass 90 by a hair (up to about 0.00008 degrees).
 inline constexpr double kPi = 3.14159;
 inline constexpr double kFullTurnDeg = 360.0;
 // A latitude of exactly 0 is replaced by this, keeping sin(latitude) away
