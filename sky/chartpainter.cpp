@@ -40,6 +40,7 @@ const QColor kHiddenInk(140, 140, 140);
 // A satellite a motor cannot turn to.
 const QColor kUnreachable(200, 200, 200);
 const QColor kSelected(200, 0, 0);
+const QColor kSun(230, 140, 0);
 
 }  // namespace
 
@@ -264,6 +265,34 @@ void PaintArc(QPainter& painter, const ChartGeometry& g, const SkyChart& chart) 
   }
 }
 
+// The sun's path across the chart's day, dotted in the sun's colour under
+// the arc, with its whole local hours marked and numbered.
+void PaintSunPath(QPainter& painter, const ChartGeometry& g, const SkyChart& chart) {
+  if (chart.sun_path.empty()) return;
+  painter.save();
+  painter.setClipRect(g.plot());
+  QPolygonF path;
+  for (const SunPathPoint& p : chart.sun_path) path << g.ToPixel(p.azimuth, p.elevation);
+  painter.setPen(QPen(kSun, 1.5, Qt::DotLine));
+  painter.setBrush(Qt::NoBrush);
+  // Points more than a half turn apart across the chart's edge are not joined.
+  for (qsizetype i = 1; i < path.size(); ++i) {
+    if (std::fabs(path[i].x() - path[i - 1].x()) < g.plot().width() / 2) {
+      painter.drawLine(path[i - 1], path[i]);
+    }
+  }
+  painter.setFont(FontFor(kScaleFont));
+  for (qsizetype i = 0; i < path.size(); ++i) {
+    const int hour = chart.sun_path[static_cast<std::size_t>(i)].hour;
+    if (hour < 0) continue;
+    painter.setPen(kSun.darker(130));
+    painter.setBrush(kSun);
+    painter.drawEllipse(path[i], 2.5, 2.5);
+    painter.drawText(path[i] + QPointF(4, -4), QString::number(hour));
+  }
+  painter.restore();
+}
+
 }  // namespace
 
 void PaintChart(QPainter& painter, const QRectF& area, const SkyChart& chart,
@@ -284,6 +313,7 @@ void PaintChart(QPainter& painter, const QRectF& area, const SkyChart& chart,
   PaintScales(painter, g, chart);
   PaintMask(painter, g, mask);
 
+  PaintSunPath(painter, g, chart);
   PaintArc(painter, g, chart);
 
   // The satellites and their names.

@@ -1,6 +1,9 @@
 #include "skymodel.h"
 
+#include <QDateTime>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "dishaim/aiming.h"
 #include "dishaim/in_sight.h"
@@ -54,7 +57,54 @@ void MountMotor(SkyChart& chart, std::optional<double> motor_limit) {
   if (chart.reach) chart.reach_end_miss = PolarMountMissDeg(0, chart.site_lat, chart.reach->east_offset);
 }
 
+// Local midnight of a day, as UTC seconds.
+double LocalMidnight(const QDate& day) {
+  return static_cast<double>(QDateTime(day, QTime(0, 0)).toSecsSinceEpoch());
+}
+
+// The day and year the chart is for, and the sun's path across the day.
+void FollowSun(std::chrono::year_month_day day, SkyChart& chart) {
+  const QDate date(static_cast<int>(day.year()), static_cast<int>(static_cast<unsigned>(day.month())),
+                   static_cast<int>(static_cast<unsigned>(day.day())));
+  chart.day_from = LocalMidnight(date);
+  chart.day_to = LocalMidnight(date.addDays(1));
+  chart.year_from = LocalMidnight(QDate(date.year(), 1, 1));
+  chart.year_to = LocalMidnight(QDate(date.year() + 1, 1, 1));
+  // Every step, and every whole local hour (which a zone half an hour off
+  // UTC, or a change of clocks, puts between steps).
+  std::vector<std::pair<double, int>> times;
+  for (double t = chart.day_from; t < chart.day_to; t += kSunPathStepMinutes * 60.0) {
+    times.emplace_back(t, -1);
+  }
+  for (int hour = 0; hour < 24; ++hour) {
+    const QDateTime whole(date, QTime(hour, 0));
+    if (whole.time().hour() == hour) times.emplace_back(static_cast<double>(whole.toSecsSinceEpoch()), hour);
+  }
+  // A whole hour that falls on a step is one point, marked: the marked one
+  // sorts first and stays.
+  std::sort(times.begin(), times.end(), [](const auto& a, const auto& b) {
+    return a.first < b.first || (a.first == b.first && a.second > b.second);
+  });
+  times.erase(std::unique(times.begin(), times.end(),
+                          [](const auto& a, const auto& b) { return a.first == b.first; }),
+              times.end());
+  for (const auto& [t, hour] : times) {
+    const SkyDirection sun = SunFromSite(t, chart.site_lon_east, chart.site_lat);
+    if (sun.elevation >= 0) chart.sun_path.push_back({sun.azimuth, sun.elevation, hour});
+  }
+}
+
 }  // namespace
+
+SunAtSatellite SunFor(const SkyChart& chart, const SkySatellite& satellite, double threshold_deg) {
+  const double sat_east = static_cast<double>(satellite.lon_count) / Fixed4::kScale;
+  SunAtSatellite sun;
+  sun.outages = SunOutages(chart.site_lon_east, chart.site_lat, sat_east, chart.year_from,
+                           chart.year_to, threshold_deg);
+  sun.shadow =
+      ShadowMoments(chart.site_lon_east, chart.site_lat, sat_east, chart.day_from, chart.day_to);
+  return sun;
+}
 
 SiteReading ReadSiteInput(const SiteInput& input) {
   return ReadSite(
@@ -101,6 +151,7 @@ SkyChart BuildChart(const Site& typed, std::chrono::year_month_day day,
     return nothing;
   }
   MountMotor(chart, motor_limit);
+  FollowSun(day, chart);
   chart.declination = observer.declination.degrees;
   chart.extrapolated = observer.declination.extrapolated;
   const SkyView view = SeeCatalogue(observer, catalogue);

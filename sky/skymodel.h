@@ -15,6 +15,7 @@
 #include "dishaim/catalogue.h"
 #include "dishaim/motor.h"
 #include "dishaim/site.h"
+#include "dishaim/sun.h"
 #include "horizonmask.h"
 
 namespace dishaim::sky {
@@ -54,6 +55,14 @@ struct SkySatellite {
   bool hidden = false;         // below the drawn horizon
 };
 
+// A point of the sun's path across the chart's day: where it stands, and
+// the local hour when the point falls on a whole hour (else -1).
+struct SunPathPoint {
+  double azimuth = 0;
+  double elevation = 0;
+  int hour = -1;
+};
+
 // Why there is no chart to draw.
 enum class ChartProblem {
   kNone,
@@ -82,6 +91,12 @@ struct SkyChart {
   PolarMountSetting mount;
   std::optional<MotorReach> reach;
   double reach_end_miss = 0;
+  // The chart's day and year in the local time zone, as UTC seconds from
+  // each one's first midnight to the next, and the sun's path that day
+  // while it is up, a point every kSunPathStepMinutes.
+  double day_from = 0, day_to = 0;
+  double year_from = 0, year_to = 0;
+  std::vector<SunPathPoint> sun_path;
   std::vector<SkySatellite> satellites;  // in sight, in sky order
   // In coverage, but whose angles cannot be shown (due south of a site
   // whose latitude's sine underflows): named, not drawn.
@@ -101,6 +116,17 @@ SkyChart BuildChart(const Site& site, std::chrono::year_month_day day,
 SkyChart BuildChart(const SiteReading& site, std::chrono::year_month_day day,
                     const std::vector<Satellite>& catalogue, const HorizonMask& mask,
                     std::optional<double> motor_limit = std::nullopt);
+
+inline constexpr int kSunPathStepMinutes = 10;
+
+// What the sun does to one satellite of a chart: the year's outages for a
+// threshold (OutageThresholdDeg) and the chart day's shadow moments, from
+// dishaim/sun.h. About 10 ms: ask when a satellite is picked, not per paint.
+struct SunAtSatellite {
+  std::vector<SunOutage> outages;
+  std::vector<ShadowMoment> shadow;
+};
+SunAtSatellite SunFor(const SkyChart& chart, const SkySatellite& satellite, double threshold_deg);
 
 // Marks the satellites the mask hides, after the mask changes.
 void ApplyMask(SkyChart& chart, const HorizonMask& mask);

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,6 +16,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QSortFilterProxyModel>
+#include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -42,6 +44,12 @@ const QString kDate = QStringLiteral("date/day");
 const QString kMask = QStringLiteral("horizon/heights");
 const QString kMotor = QStringLiteral("motor/enabled");
 const QString kMotorLimit = QStringLiteral("motor/limit");
+const QString kDish = QStringLiteral("sun/dish");
+const QString kFrequency = QStringLiteral("sun/frequency");
+
+// The dish and band the sun outages are for: metres and GHz.
+constexpr double kMinDish = 0.3, kMaxDish = 10;
+constexpr double kMinFrequency = 1, kMaxFrequency = 40;
 
 // A motor's travel either way, degrees: the spin box's range.
 constexpr int kMinMotorLimit = 10;
@@ -134,6 +142,21 @@ void SkyWindow::CreateMotorRow() {
   mount_ = new QLabel(this);
   mount_->setObjectName(QStringLiteral("mount"));
   mount_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  dish_ = new QDoubleSpinBox(this);
+  dish_->setObjectName(QStringLiteral("dish"));
+  dish_->setRange(kMinDish, kMaxDish);
+  dish_->setDecimals(2);
+  dish_->setSingleStep(0.1);
+  dish_->setSuffix(QStringLiteral(" m"));
+  dish_->setAccessibleName(QStringLiteral("天線直徑"));
+  dish_->setToolTip(QStringLiteral("天線直徑：日凌的時間依天線大小而定"));
+  frequency_ = new QDoubleSpinBox(this);
+  frequency_->setObjectName(QStringLiteral("frequency"));
+  frequency_->setRange(kMinFrequency, kMaxFrequency);
+  frequency_->setDecimals(2);
+  frequency_->setSuffix(QStringLiteral(" GHz"));
+  frequency_->setAccessibleName(QStringLiteral("接收頻率"));
+  frequency_->setToolTip(QStringLiteral("接收頻率：Ku 頻段約 12.5 GHz，C 頻段約 3.95 GHz"));
 }
 
 void SkyWindow::CreateChartAndTable() {
@@ -210,6 +233,9 @@ void SkyWindow::LayOut() {
   motor->addWidget(limit_);
   motor->addSpacing(12);
   motor->addWidget(mount_, 1);
+  motor->addWidget(new QLabel(QStringLiteral("日凌：天線"), this));
+  motor->addWidget(dish_);
+  motor->addWidget(frequency_);
 
   auto* maskButtons = new QHBoxLayout;
   maskButtons->addWidget(new QLabel(QStringLiteral("在圖上拖曳滑鼠，畫出擋住天空的遮蔽物。"), this));
@@ -258,6 +284,8 @@ void SkyWindow::ConnectHandlers() {
   connect(date_, &QDateEdit::dateChanged, this, &SkyWindow::Site_Change);
   connect(motor_, &QCheckBox::toggled, this, &SkyWindow::Motor_Change);
   connect(limit_, &QSpinBox::valueChanged, this, &SkyWindow::Motor_Change);
+  connect(dish_, &QDoubleSpinBox::valueChanged, this, &SkyWindow::Dish_Change);
+  connect(frequency_, &QDoubleSpinBox::valueChanged, this, &SkyWindow::Dish_Change);
   connect(view_, &ChartView::maskEdited, this, &SkyWindow::Mask_Change);
   connect(view_, &ChartView::strokeFinished, this, &SkyWindow::Stroke_Finish);
   connect(view_, &ChartView::satelliteClicked, this, &SkyWindow::Select);
@@ -286,6 +314,13 @@ void SkyWindow::RestoreSettings() {
   limit_->setValue(limitRead ? std::clamp(limit, kMinMotorLimit, kMaxMotorLimit)
                              : static_cast<int>(kDefaultMotorLimitDeg));
   limit_->setEnabled(motor_->isChecked());
+  const auto remembered = [this](const QString& key, double fallback, double low, double high) {
+    bool read = false;
+    const double value = settings_->value(key).toDouble(&read);
+    return read && value >= low && value <= high ? value : fallback;
+  };
+  dish_->setValue(remembered(kDish, kDefaultDishMetres, kMinDish, kMaxDish));
+  frequency_->setValue(remembered(kFrequency, kDefaultFrequencyGhz, kMinFrequency, kMaxFrequency));
   const QStringList heights = settings_->value(kMask).toStringList();
   if (!heights.isEmpty()) {
     std::vector<double> values;
@@ -317,6 +352,13 @@ void SkyWindow::Motor_Change() {
   settings_->setValue(kMotor, motor_->isChecked());
   settings_->setValue(kMotorLimit, limit_->value());
   Rebuild();
+}
+
+void SkyWindow::Dish_Change() {
+  if (restoring_) return;
+  settings_->setValue(kDish, dish_->value());
+  settings_->setValue(kFrequency, frequency_->value());
+  ShowSelection();
 }
 
 void SkyWindow::Mask_Change() {
@@ -467,8 +509,53 @@ void SkyWindow::ShowSelection() {
                              FixedText(s.bearing, 2), SkewText(s.skew),
                              FixedText(s.range_km, 1),
                              s.bands.isEmpty() ? QStringLiteral("不詳") : s.bands)
-                        .arg(motor + (s.hidden ? QStringLiteral("\n被遮蔽物擋住") : QString())));
+                        .arg(motor + (s.hidden ? QStringLiteral("\n被遮蔽物擋住") : QString()) +
+                             SunText()));
   lnb_->setSkew(s.skew);
+}
+
+// The selected satellite's sun outages this year, a line for each run of
+// days with the earliest start and latest end, and the chart day's shadow
+// moment.
+QString SkyWindow::SunText() {
+  const SkySatellite& s = chart_.satellites[selected_];
+  const double threshold = OutageThresholdDeg(dish_->value(), frequency_->value());
+  const SunKey key{s.lon_count, chart_.site_lon_east, chart_.site_lat, chart_.day_from, threshold};
+  if (sun_key_ != key) {
+    sun_ = SunFor(chart_, s, threshold);
+    sun_key_ = key;
+  }
+  const auto local = [](double utc) {
+    return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(std::floor(utc + 0.5)));
+  };
+  QString text = QStringLiteral("\n日凌 (%1°)").arg(FixedText(threshold, 2));
+  if (sun_.outages.empty()) text += QStringLiteral(" 今年沒有");
+  for (std::size_t first = 0; first < sun_.outages.size();) {
+    std::size_t last = first;
+    while (last + 1 < sun_.outages.size() &&
+           local(sun_.outages[last].peak).date().daysTo(local(sun_.outages[last + 1].peak).date()) == 1) {
+      ++last;
+    }
+    // The times of day: the earliest start and latest end of the run.
+    QTime from = local(sun_.outages[first].start).time(), to = local(sun_.outages[first].end).time();
+    for (std::size_t i = first; i <= last; ++i) {
+      from = std::min(from, local(sun_.outages[i].start).time());
+      to = std::max(to, local(sun_.outages[i].end).time());
+    }
+    text += QStringLiteral("\n  %1–%2 %3–%4")
+                .arg(local(sun_.outages[first].peak).date().toString(QStringLiteral("M/d")),
+                     local(sun_.outages[last].peak).date().toString(QStringLiteral("M/d")),
+                     from.toString(QStringLiteral("HH:mm")), to.toString(QStringLiteral("HH:mm")));
+    first = last + 1;
+  }
+  if (sun_.shadow.empty()) {
+    text += QStringLiteral("\n影子對準 這天太陽在白天到不了這個方位");
+  }
+  for (const ShadowMoment& m : sun_.shadow) {
+    text += QStringLiteral("\n影子對準 %1 (太陽仰角 %2°)")
+                .arg(local(m.utc).time().toString(QStringLiteral("HH:mm:ss")), FixedText(m.sun_elevation, 2));
+  }
+  return text;
 }
 
 // The polar mount's set-up for the site, while the dish has a motor.

@@ -17,6 +17,7 @@ class QPushButton;
 class QRadioButton;
 class QSettings;
 class QSortFilterProxyModel;
+class QDoubleSpinBox;
 class QSpinBox;
 class QStandardItemModel;
 class QTableView;
@@ -58,6 +59,7 @@ class SkyWindow : public QWidget {
 
   void Site_Change();
   void Motor_Change();
+  void Dish_Change();
   void Mask_Change();
   void Stroke_Finish();
   void Undo_Click();
@@ -69,6 +71,7 @@ class SkyWindow : public QWidget {
   void UpdateMaskButtons();
   void ShowSelection();
   void ShowMount();
+  QString SunText();
   void SaveSite();
   void SaveMask();
 
@@ -77,6 +80,16 @@ class SkyWindow : public QWidget {
   HorizonMask mask_;
   SkyChart chart_;
   int selected_ = -1;
+  // The sun at the selected satellite, kept while the satellite, the site,
+  // the day and the dish stay the same: a year's search is not for every
+  // stroke of the horizon.
+  struct SunKey {
+    std::int64_t lon_count = 0;
+    double site_lon = 0, site_lat = 0, day_from = 0, threshold = 0;
+    bool operator==(const SunKey&) const = default;
+  };
+  std::optional<SunKey> sun_key_;
+  SunAtSatellite sun_;
   bool restoring_ = false;
 
   QLineEdit* lon_ = nullptr;
@@ -91,6 +104,8 @@ class SkyWindow : public QWidget {
   QCheckBox* motor_ = nullptr;
   QSpinBox* limit_ = nullptr;
   QLabel* mount_ = nullptr;
+  QDoubleSpinBox* dish_ = nullptr;
+  QDoubleSpinBox* frequency_ = nullptr;
   ChartView* view_ = nullptr;
   QPushButton* undo_ = nullptr;
   QPushButton* clear_ = nullptr;

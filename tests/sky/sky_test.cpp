@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QCheckBox>
+#include <QDateTime>
+#include <QDoubleSpinBox>
 #include <QImage>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -83,6 +85,8 @@ class SkyTest : public QObject {
   void badInputInTheWindow();
   void motorGreysTheArcBeyondItsTravel();
   void motorSettingShowsTheMountAndIsRemembered();
+  void sunPathMarksTheHours();
+  void panelGivesTheSunOutagesAndTheShadow();
   void aMinusWithASideIsRefused_data();
   void aMinusWithASideIsRefused();
   void everyFigureFromOneSite();
@@ -548,6 +552,72 @@ void SkyTest::aSitePastOneEightyIsTheSamePlace() {
     east = std::max(east, p.x());
   }
   QVERIFY(west < 110 && east > 250);  // from the east horizon round to the west
+}
+
+// The day's sun in Taipei (the test runs in TZ=CST-8, Taiwan's time): up
+// from about 6:10 to 18:00 on 10 March, each whole hour marked once and in
+// order, highest near the meridian near noon.
+void SkyTest::sunPathMarksTheHours() {
+  SiteInput site = Site("121.5654", false, "25.0330", true);
+  site.date = QDate(2027, 3, 10);
+  const SkyChart chart = Chart(site, {}, {});
+  std::vector<int> hours;
+  const SunPathPoint* highest = nullptr;
+  for (const SunPathPoint& p : chart.sun_path) {
+    QVERIFY(p.elevation >= 0);
+    if (p.hour >= 0) hours.push_back(p.hour);
+    if (!highest || p.elevation > highest->elevation) highest = &p;
+  }
+  QCOMPARE(hours, (std::vector<int>{7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
+  QVERIFY(highest);
+  // Near the equinox the sun culminates at about 90 less the latitude,
+  // and 4 degrees lower on 10 March.
+  QVERIFY2(std::fabs(highest->elevation - 60.9) < 0.3, qPrintable(QString::number(highest->elevation)));
+  QVERIFY(std::fabs(highest->azimuth - 180) < 3);
+  QCOMPARE(chart.day_to - chart.day_from, 86400.0);
+  // Midnight in Taiwan is 16:00 UTC the day before.
+  QCOMPARE(chart.day_from, 1804608000.0);  // 2027-03-09T16:00:00Z
+}
+
+// A satellite's outage days this year, a line per run of days, for the
+// dish the user sets (remembered), and the day's shadow moment.
+void SkyTest::panelGivesTheSunOutagesAndTheShadow() {
+  const QString path = dir_.filePath(QStringLiteral("sun.ini"));
+  {
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue(QStringLiteral("date/today"), false);
+    settings.setValue(QStringLiteral("date/day"), QStringLiteral("2026-12-13"));
+    settings.setValue(QStringLiteral("site/longitude"), QStringLiteral("121.5654"));
+    settings.setValue(QStringLiteral("site/latitude"), QStringLiteral("25.0330"));
+  }
+  QSettings settings(path, QSettings::IniFormat);
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
+  int at105_5 = -1;
+  for (int i = 0; i < static_cast<int>(window.chart().satellites.size()); ++i) {
+    if (window.chart().satellites[i].lon_count == 1055000) at105_5 = i;
+  }
+  QVERIFY(at105_5 >= 0);
+  window.Select(at105_5);
+  auto* details = window.findChild<QLabel*>(QStringLiteral("details"));
+  // The outage days of 2026 from the core, grouped here as the panel should.
+  const double ku = dishaim::OutageThresholdDeg(0.6, 12.5);
+  const auto outages = dishaim::SunOutages(121.5654, 25.0330, 105.5, window.chart().year_from,
+                                           window.chart().year_to, ku);
+  QVERIFY(outages.size() > 10);
+  const auto day = [](double utc) {
+    return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(utc + 0.5)).date().toString(QStringLiteral("M/d"));
+  };
+  const QString text = details->text();
+  QVERIFY2(text.contains(QStringLiteral("日凌 (1.65°)")), qPrintable(text));
+  QVERIFY2(text.contains(QStringLiteral("  %1–").arg(day(outages.front().peak))), qPrintable(text));
+  QVERIFY2(text.contains(QStringLiteral("–%1 ").arg(day(outages.back().peak))), qPrintable(text));
+  QCOMPARE(text.count(QStringLiteral("\n  ")), 2);  // spring and autumn
+  // The shadow moment that astropy puts at 05:50:51 UTC, 13:50:51 in Taiwan.
+  QVERIFY2(text.contains(QStringLiteral("影子對準 13:50:5")), qPrintable(text));
+  // A bigger dish: a narrower beam, fewer days; remembered.
+  window.findChild<QDoubleSpinBox*>(QStringLiteral("dish"))->setValue(1.8);
+  QVERIFY2(details->text().contains(QStringLiteral("日凌 (0.72°)")), qPrintable(details->text()));
+  QCOMPARE(settings.value(QStringLiteral("sun/dish")).toDouble(), 1.8);
 }
 
 QTEST_MAIN(SkyTest)
