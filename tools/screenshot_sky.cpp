@@ -1,8 +1,9 @@
 // Renders dishaim-sky's window for a dish in Taipei with a drawn horizon
-// (a roof to the south-west) and a satellite picked, in the zh_TW locale,
-// for the README:
+// (a roof to the south-west) and a satellite picked, in the zh_TW locale
+// and Taiwan's time, for the README, on 2026-12-13 or on the day given:
 //
 //   build/tools/screenshot_sky docs/sky.png
+//   build/tools/screenshot_sky docs/sun.png 2027-03-10
 //
 // (the `readme_screenshot` build target does this too). Offscreen, with the
 // catalogue of Debian's dtv-scan-tables.
@@ -19,16 +20,18 @@
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("TZ", "CST-8");
   QApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: screenshot_sky OUTPUT.png\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: screenshot_sky OUTPUT.png [YYYY-MM-DD]\n");
     return 2;
   }
   QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan));
   QTemporaryDir fresh;
   QSettings settings(fresh.filePath(QStringLiteral("sky.ini")), QSettings::IniFormat);
   settings.setValue(QStringLiteral("date/today"), false);
-  settings.setValue(QStringLiteral("date/day"), QStringLiteral("2026-12-13"));
+  settings.setValue(QStringLiteral("date/day"),
+                    argc == 3 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("2026-12-13"));
   // A roof line from 215 to 250 degrees, and a tree near 140.
   dishaim::sky::HorizonMask mask;
   mask.BeginStroke();
