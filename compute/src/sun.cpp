@@ -18,6 +18,8 @@ constexpr double kDaysPerCentury = 36525;
 constexpr double kAuKm = 149597870.7;
 // The speed of light, m/s.
 constexpr double kLightMetresPerSecond = 299792458;
+// The Earth's rate of turning, rad/s (IERS Conventions 2010).
+constexpr double kEarthRotationRadPerSecond = 7.292115e-5;
 
 // --- The Earth's orbit -----------------------------------------------------------------
 
@@ -42,6 +44,10 @@ double DeltaTSeconds(double year) {
     const double t = year - 2000;
     return 63.86 + t * (0.3345 + t * (-0.060374 + t * (0.0017275 + t * (0.000651814 + t * 0.00002373599))));
   }
+  // Since the leap second at the start of 2017, TT less UTC has been
+  // 32.184 s and 37 leap seconds; with UT1 taken as UTC that is TT less UT,
+  // and it stays so until another leap second, which none can foresee.
+  if (year >= 2017) return 69.184;
   if (year >= 2005 && year < 2050) {
     const double t = year - 2000;
     return 62.92 + t * (0.32217 + t * 0.005589);
@@ -128,9 +134,15 @@ namespace {
 
 Vector3 Minus(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
-// The sun less the site, in the Earth-fixed frame.
+// The sun less the site, in the Earth-fixed frame, as the turning Earth
+// carries the site: the diurnal aberration tips the sun's light by the
+// site's speed over c (up to 0.32 arcseconds, towards the east).
 Vector3 SunSeenFrom(double utc_seconds, const Vector3& site) {
-  return Minus(SunEcef(utc_seconds), site);
+  const Vector3 seen = Minus(SunEcef(utc_seconds), site);
+  const double distance = std::sqrt(seen.x * seen.x + seen.y * seen.y + seen.z * seen.z);
+  const double vx = -kEarthRotationRadPerSecond * site.y, vy = kEarthRotationRadPerSecond * site.x;
+  const double scale = distance / (kLightMetresPerSecond / 1000);
+  return Vector3{seen.x + vx * scale, seen.y + vy * scale, seen.z};
 }
 
 // The hour angle of a vector seen from a site, degrees, + West.
