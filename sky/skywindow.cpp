@@ -493,6 +493,7 @@ void SkyWindow::FillTable() {
 void SkyWindow::ShowSelection() {
   if (selected_ < 0) {
     details_->setText(QStringLiteral("在圖上或表中選一顆衛星。"));
+    details_->setToolTip(QString());
     lnb_->setSkew(std::nan(""));
     return;
   }
@@ -548,6 +549,18 @@ QString SkyWindow::SunText() {
                      from.toString(QStringLiteral("HH:mm")), to.toString(QStringLiteral("HH:mm")));
     first = last + 1;
   }
+  // Every day, whole, for the tooltip.
+  QStringList days;
+  for (const SunOutage& o : sun_.outages) {
+    days << QStringLiteral("%1  %2–%3  最接近 %4  最小夾角 %5°")
+                .arg(local(o.peak).date().toString(QStringLiteral("yyyy/MM/dd")),
+                     local(o.start).time().toString(QStringLiteral("HH:mm:ss")),
+                     local(o.end).time().toString(QStringLiteral("HH:mm:ss")),
+                     local(o.peak).time().toString(QStringLiteral("HH:mm:ss")),
+                     FixedText(o.least_angle, 3));
+  }
+  details_->setToolTip(days.isEmpty() ? QString()
+                                      : QStringLiteral("日凌的每一天：\n") + days.join(QLatin1Char('\n')));
   if (sun_.shadow.empty()) {
     text += QStringLiteral("\n影子對準 這天太陽在白天到不了這個方位");
   }

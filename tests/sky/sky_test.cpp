@@ -612,6 +612,8 @@ void SkyTest::panelGivesTheSunOutagesAndTheShadow() {
   QVERIFY2(text.contains(QStringLiteral("  %1–").arg(day(outages.front().peak))), qPrintable(text));
   QVERIFY2(text.contains(QStringLiteral("–%1 ").arg(day(outages.back().peak))), qPrintable(text));
   QCOMPARE(text.count(QStringLiteral("\n  ")), 2);  // spring and autumn
+  // Every day, to the second, in the tooltip.
+  QCOMPARE(details->toolTip().count(QLatin1Char('\n')), static_cast<qsizetype>(outages.size()));
   // The shadow moment that astropy puts at 05:50:51 UTC, 13:50:51 in Taiwan.
   QVERIFY2(text.contains(QStringLiteral("影子對準 13:50:5")), qPrintable(text));
   // A bigger dish: a narrower beam, fewer days; remembered.
