@@ -238,7 +238,7 @@ std::optional<Catalogue> OpenCatalogue(const std::optional<std::string>& chosen)
 
 // "AsiaSat 7 105.5E": a satellite as its lines name it.
 std::string Named(const Satellite& s) {
-  return EscapeControls(s.name) + " " + FormatLongitude(s.lon_count);
+  return EscapeControls(s.name) + " " + FormatLongitude(s.lon);
 }
 
 // "Astra (19.2E), Astra (23.5E)": satellites as a person tells them apart.
@@ -246,7 +246,7 @@ std::string NameList(const std::vector<const Satellite*>& satellites) {
   std::string list;
   for (const Satellite* s : satellites) {
     list += (list.empty() ? "" : ", ") + EscapeControls(s->name) + " (" +
-            FormatLongitude(s->lon_count) + ")";
+            FormatLongitude(s->lon) + ")";
   }
   return list;
 }
@@ -308,7 +308,7 @@ int RunSat(const Request& request) {
   const Satellite& sat = *found.front();
   // The same place as --list takes it, so the two agree.
   const Observer observer = Observe(SameSiteWithin180(SiteOf(request)), DecimalYearOf(request));
-  return Answer(request, observer, SatelliteLongitude::FromFixed4(Fixed4{sat.lon_count}),
+  return Answer(request, observer, SatelliteLongitude::FromFixed4(sat.lon),
                 "衛星 " + Named(sat) + "\n");
 }
 
@@ -327,7 +327,7 @@ int RunList(const Request& request) {
   for (const SkyEntry& entry : view.in_sight) {
     const Satellite& sat = *entry.satellite;
     const Sighting& seen = entry.sighting;
-    out += EscapeControls(sat.name) + "\t" + FormatLongitude(sat.lon_count) + "\t" +
+    out += EscapeControls(sat.name) + "\t" + FormatLongitude(sat.lon) + "\t" +
            seen.shown.azimuth + "\t" + seen.shown.elevation + "\t" + FormatSigned(seen.skew, 2) +
            "\t" + FormatFixed(seen.bearing, 2) + "\t" + DescribeBands(sat) + "\t" +
            FormatMotorAngle(seen.motor_angle) + "\n";
@@ -354,13 +354,13 @@ int RunArc(const Request& request) {
     if (seen.shown.verdict == Verdict::kRefused) {
       // One longitude cannot be shown: never dropped without a word.
       if (!Deliver(out)) return kExitRefused;
-      SayRefused(seen.shown.refusal, nullptr, FormatLongitude(lon.count));
+      SayRefused(seen.shown.refusal, nullptr, FormatLongitude(lon));
       refused = true;
       continue;
     }
     if (!listed) NoteExtrapolation(observer.declination);
     listed = true;
-    out += FormatLongitude(lon.count);
+    out += FormatLongitude(lon);
     out.append("\t").append(seen.shown.azimuth).append("\t").append(seen.shown.elevation);
     out.append("\t").append(FormatSigned(seen.skew, 2)).append("\t");
     out.append(FormatFixed(seen.bearing, 2)).append("\n");
