@@ -378,9 +378,15 @@ TEST_F(TempFolder, OnlyBrokenTablesHaveNoUsableTable) {
   for (const auto& [name, contents] : broken) EXPECT_FALSE(Warning(c, name).empty()) << name;
 }
 
-TEST_F(TempFolder, FileForFolderIsMissing) {
+// A file named for the folder is read as the user's own list: a tuning
+// table is no list, so nothing in it can be used, and each line says why.
+TEST_F(TempFolder, FileForFolderIsReadAsAList) {
   Write("Good-1.0E", kKu);
-  EXPECT_EQ(LoadCatalogue((dir / "Good-1.0E").string()).status, CatalogueStatus::kMissing);
+  const Catalogue c = LoadCatalogue((dir / "Good-1.0E").string());
+  EXPECT_EQ(c.status, CatalogueStatus::kNoUsableTable);
+  EXPECT_FALSE(c.folder);
+  EXPECT_EQ(c.warnings.size(), 3u);
+  EXPECT_EQ(LoadCatalogue((dir / "NoSuchFile").string()).status, CatalogueStatus::kMissing);
 }
 
 #if defined(__unix__) || defined(__APPLE__)

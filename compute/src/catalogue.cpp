@@ -1,6 +1,8 @@
 #include "dishaim/catalogue.h"
 
 #include "dishaim/ascii.h"
+#include "dishaim/satellite_list.h"
+#include "dishaim/satellite_names.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -86,14 +88,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
-// The band of a frequency in kHz, or nullopt for one outside the three.
-std::optional<Band> BandOf(std::int64_t khz) {
-  if (khz >= 2500000 && khz <= 4900000) return Band::kC;
-  if (khz >= 10700000 && khz <= 12750000) return Band::kKu;
-  if (khz >= 17300000 && khz <= 21200000) return Band::kKa;
-  return std::nullopt;
-}
-
 unsigned PolarisationBit(std::string_view value) {
   if (EqualsIgnoringCase(value, "HORIZONTAL") || EqualsIgnoringCase(value, "H")) return kHorizontal;
   if (EqualsIgnoringCase(value, "VERTICAL") || EqualsIgnoringCase(value, "V")) return kVertical;
@@ -174,7 +168,28 @@ std::string MatchKey(std::string_view name) {
     }
     key += name[i];
   }
-  return key;
+  return LatinKeyOfChineseName(std::move(key));
+}
+
+std::optional<Band> BandOf(std::int64_t khz) {
+  if (khz >= 2500000 && khz <= 4900000) return Band::kC;
+  if (khz >= 10700000 && khz <= 12750000) return Band::kKu;
+  if (khz >= 17300000 && khz <= 21200000) return Band::kKa;
+  return std::nullopt;
+}
+
+std::optional<Fixed4> ReadLongitude(std::string_view text) {
+  int sign = 0;  // 0: no side given
+  if (!text.empty() && (text.back() == 'E' || text.back() == 'e' || text.back() == 'W' || text.back() == 'w')) {
+    sign = AsciiLower(text.back()) == 'w' ? -1 : 1;
+    text.remove_suffix(1);
+  } else if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    sign = text.front() == '-' ? -1 : 1;
+    text.remove_prefix(1);
+  }
+  const std::optional<std::int64_t> degrees = ReadDegrees(text);
+  if (!degrees || *degrees > kHalfTurn) return std::nullopt;
+  return Fixed4{sign < 0 ? -*degrees : *degrees};
 }
 
 void Bands::Add(Band band, unsigned polarisations) {
@@ -468,7 +483,8 @@ std::string ProblemOf(int error_number) {
 // Reads one entry of the folder into contents, or says in problem why not.
 // Opened without waiting (a FIFO would block an open for reading until a
 // writer came), then asked what it is, so nothing can change in between.
-EntryRead ReadEntry(const std::filesystem::path& path, std::string& contents, std::string& problem) {
+EntryRead ReadEntry(const std::filesystem::path& path, std::uintmax_t limit, std::string& contents,
+                    std::string& problem) {
 #if defined(__unix__) || defined(__APPLE__)
   // Asked first as well, so a device is never even opened.
   struct stat info {};
@@ -511,8 +527,8 @@ EntryRead ReadEntry(const std::filesystem::path& path, std::string& contents, st
     }
     if (got == 0) break;
     contents.append(buffer, static_cast<std::size_t>(got));
-    if (contents.size() > kMaxChannelTableBytes) {
-      problem = "too large to be a tuning table";
+    if (contents.size() > limit) {
+      problem = limit == kMaxChannelTableBytes ? "too large to be a tuning table" : "too large to be a list";
       return EntryRead::kSkipped;
     }
   }
@@ -535,8 +551,8 @@ EntryRead ReadEntry(const std::filesystem::path& path, std::string& contents, st
     problem = ProblemOf(error.value());
     return EntryRead::kSkipped;
   }
-  if (size > kMaxChannelTableBytes) {
-    problem = "too large to be a tuning table";
+  if (size > limit) {
+    problem = limit == kMaxChannelTableBytes ? "too large to be a tuning table" : "too large to be a list";
     return EntryRead::kSkipped;
   }
   std::ifstream in(path, std::ios::binary);
@@ -552,11 +568,41 @@ EntryRead ReadEntry(const std::filesystem::path& path, std::string& contents, st
 
 }  // namespace
 
+namespace {
+
+bool EndsWithXml(std::string_view name) {
+  return name.size() >= 4 && EqualsIgnoringCase(name.substr(name.size() - 4), ".xml");
+}
+
+// A list file: satellites.xml or the user's own list, by its extension.
+Catalogue LoadListFile(const std::string& file) {
+  Catalogue catalogue;
+  catalogue.status = CatalogueStatus::kNoUsableTable;
+  catalogue.folder = false;
+  const std::string name = std::filesystem::path(file).filename().string();
+  std::string contents, problem;
+  if (ReadEntry(file, kMaxListBytes, contents, problem) != EntryRead::kText) {
+    catalogue.warnings.push_back(name + ": " + problem);
+    return catalogue;
+  }
+  std::vector<Satellite> satellites = EndsWithXml(name)
+                                          ? ParseSatellitesXml(name, contents, catalogue.warnings)
+                                          : ParseSatelliteList(name, contents, catalogue.warnings);
+  if (!satellites.empty()) catalogue.status = CatalogueStatus::kRead;
+  catalogue.satellites = MergeSatellites(std::move(satellites));
+  return catalogue;
+}
+
+}  // namespace
+
 Catalogue LoadCatalogue(const std::string& folder) {
   namespace fs = std::filesystem;
   Catalogue catalogue;
   std::error_code error;
   fs::directory_iterator it(folder, error);
+  if (error == std::errc::not_a_directory && fs::is_regular_file(folder, error)) {
+    return LoadListFile(folder);
+  }
   if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) {
     return catalogue;
   }
@@ -577,7 +623,7 @@ Catalogue LoadCatalogue(const std::string& folder) {
   for (const fs::path& path : files) {
     const std::string name = path.filename().string();
     std::string problem;
-    switch (ReadEntry(path, contents, problem)) {
+    switch (ReadEntry(path, kMaxChannelTableBytes, contents, problem)) {
       case EntryRead::kFolder:
         continue;
       case EntryRead::kSkipped:
@@ -594,8 +640,26 @@ Catalogue LoadCatalogue(const std::string& folder) {
     satellites.push_back(std::move(*table.satellite));
   }
   if (!satellites.empty()) catalogue.status = CatalogueStatus::kRead;
+  ApplyKnownNames(satellites);
   catalogue.satellites = MergeSatellites(std::move(satellites));
   return catalogue;
+}
+
+Catalogue CombineCatalogues(std::vector<Catalogue> parts) {
+  Catalogue all;
+  std::vector<Satellite> satellites;
+  for (Catalogue& part : parts) {
+    if (part.status == CatalogueStatus::kRead) all.status = CatalogueStatus::kRead;
+    if (part.status == CatalogueStatus::kNoUsableTable && all.status == CatalogueStatus::kMissing) {
+      all.status = CatalogueStatus::kNoUsableTable;
+    }
+    all.warnings.insert(all.warnings.end(), std::make_move_iterator(part.warnings.begin()),
+                        std::make_move_iterator(part.warnings.end()));
+    satellites.insert(satellites.end(), std::make_move_iterator(part.satellites.begin()),
+                      std::make_move_iterator(part.satellites.end()));
+  }
+  all.satellites = MergeSatellites(std::move(satellites));
+  return all;
 }
 
 namespace {

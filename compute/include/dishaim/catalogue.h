@@ -17,10 +17,17 @@ namespace dishaim {
 inline constexpr std::string_view kDefaultCatalogueDir = "/usr/share/dvb/dvb-s";
 // A tuning table is a few kilobytes; anything far larger is not one.
 inline constexpr std::uintmax_t kMaxChannelTableBytes = 1 << 20;
+// A satellites.xml of every satellite in the sky with every transponder is
+// a few megabytes; a list far larger is not one.
+inline constexpr std::uintmax_t kMaxListBytes = 64 << 20;
 
 // The frequency bands a tuning table can name, by FREQUENCY in kHz.
 enum class Band : unsigned { kC, kKu, kKa };
 inline constexpr unsigned kBandCount = 3;
+// The band of a frequency in kHz (C 2.5 to 4.9 GHz, Ku 10.7 to 12.75 GHz,
+// Ka 17.3 to 21.2 GHz), or nullopt outside them.
+std::optional<Band> BandOf(std::int64_t khz);
+
 // Polarisations, as bits of a set.
 enum Polarisation : unsigned {
   kHorizontal = 1,
@@ -99,17 +106,27 @@ struct Catalogue {
   std::vector<Satellite> satellites;
   std::vector<std::string> warnings;  // one line per skipped file
   CatalogueStatus status = CatalogueStatus::kMissing;
+  bool folder = true;  // read from a folder of tables, not from one list file
   // The folder was there, whether or not a table in it could be used.
   bool found() const { return status != CatalogueStatus::kMissing; }
 };
 
-// Reads every table in a folder. Never throws, never waits on a FIFO.
+// Reads every table in a folder, or, given a regular file, a list of
+// satellites: satellites.xml when its name ends in ".xml" (any case), the
+// user's own list otherwise (see satellite_list.h), up to kMaxListBytes.
+// Tables' names are set right by ApplyKnownNames; a list's are taken as
+// written. Never throws, never waits on a FIFO.
 // Entries that are not regular files (FIFOs, devices, symbolic links to
 // nothing or in a loop) are skipped with a warning, as are files that
 // cannot be opened (saying why: "permission denied"), files larger than
 // kMaxChannelTableBytes and tables ParseChannelTable skips. Folders inside
 // it are passed over in silence.
 Catalogue LoadCatalogue(const std::string& folder);
+
+// Several catalogues as one: their satellites merged (MergeSatellites), so a
+// satellite in two of them is one; their warnings in order. kRead when any
+// part was read, else kNoUsableTable when any part was found.
+Catalogue CombineCatalogues(std::vector<Catalogue> parts);
 
 // A name as typed, for matching: lower case; without blanks (space, tab,
 // CR, LF, U+00A0 no-break space, U+3000 ideographic space), "-" and "_";
@@ -144,5 +161,10 @@ std::string DescribeBands(const Satellite& satellite);
 
 // "105.5E", "4W", "0": a longitude as the catalogue names it.
 std::string FormatLongitude(Fixed4 lon);
+
+// Reads a longitude as FormatLongitude writes it ("105.5E", "4.0w", "0"),
+// or signed ("-4", "+105.5"): at most four whole digits and four decimals,
+// no more than 180; nullopt for anything else.
+std::optional<Fixed4> ReadLongitude(std::string_view text);
 
 }  // namespace dishaim
