@@ -21,8 +21,7 @@ std::vector<dishaim::Satellite> Catalogue() {
   for (std::int64_t count = -1795000; count <= 1800000; count += 10000) {
     dishaim::Satellite s;
     s.name = "Sat " + std::to_string(count / 10000);
-    s.lon_count = count;
-    s.lon_east = static_cast<double>(count) / 10000;
+    s.lon = dishaim::Fixed4{count};
     crowded.push_back(s);
   }
   return crowded;

@@ -205,16 +205,10 @@ int Answer(const Request& request, const Observer& observer, const SatelliteLong
 
 double DecimalYearOf(const Request& request) { return DecimalYear(DayOf(request)); }
 
-// The catalogue, from --catalogue, $DISHAIM_CATALOGUE or Debian's folder;
-// nullopt (said why) when there is none or no table in it could be read.
-// Skipped tables are warned about, their names made printable.
-std::optional<Catalogue> OpenCatalogue(const std::optional<std::string>& chosen) {
-  std::string folder(kDefaultCatalogueDir);
-  if (chosen) {
-    folder = *chosen;
-  } else if (const char* env = std::getenv("DISHAIM_CATALOGUE"); env && *env) {
-    folder = env;
-  }
+// One catalogue folder or list file; nullopt (said why) when there is none
+// or nothing in it could be read. Skipped tables and lines are warned
+// about, their names made printable.
+std::optional<Catalogue> OpenOneCatalogue(const std::string& folder) {
   Catalogue catalogue = LoadCatalogue(folder);
   for (const std::string& warning : catalogue.warnings) {
     Write(stderr, "dishaim-cli: catalogue: " + EscapeControls(warning) + "\n");
@@ -228,6 +222,10 @@ std::optional<Catalogue> OpenCatalogue(const std::optional<std::string>& chosen)
                         "a folder of them with --catalogue DIR\n");
       return std::nullopt;
     case CatalogueStatus::kNoUsableTable:
+      if (!catalogue.folder) {
+        Write(stderr, "dishaim-cli: no satellite could be read from " + Quoted(folder) + "\n");
+        return std::nullopt;
+      }
       Write(stderr, "dishaim-cli: no tuning table could be read in " + Quoted(folder) +
                         (catalogue.warnings.empty() ? ": the folder is empty\n"
                                                     : ": every file in it was skipped\n"));
@@ -236,9 +234,28 @@ std::optional<Catalogue> OpenCatalogue(const std::optional<std::string>& chosen)
   return std::nullopt;
 }
 
+// The catalogue, from every --catalogue, else $DISHAIM_CATALOGUE, else
+// Debian's folder: each must be there and give a satellite.
+std::optional<Catalogue> OpenCatalogue(const std::vector<std::string>& chosen) {
+  std::vector<std::string> sources = chosen;
+  if (sources.empty()) {
+    const char* env = std::getenv("DISHAIM_CATALOGUE");
+    sources.emplace_back(env && *env ? env : std::string(kDefaultCatalogueDir));
+  }
+  std::vector<Catalogue> parts;
+  for (const std::string& source : sources) {
+    std::optional<Catalogue> part = OpenOneCatalogue(source);
+    if (!part) return std::nullopt;
+    parts.push_back(std::move(*part));
+  }
+  if (parts.size() == 1) return std::move(parts.front());
+  Catalogue all = CombineCatalogues(std::move(parts));
+  return all;
+}
+
 // "AsiaSat 7 105.5E": a satellite as its lines name it.
 std::string Named(const Satellite& s) {
-  return EscapeControls(s.name) + " " + FormatLongitude(s.lon_count);
+  return EscapeControls(s.name) + " " + FormatLongitude(s.lon);
 }
 
 // "Astra (19.2E), Astra (23.5E)": satellites as a person tells them apart.
@@ -246,7 +263,7 @@ std::string NameList(const std::vector<const Satellite*>& satellites) {
   std::string list;
   for (const Satellite* s : satellites) {
     list += (list.empty() ? "" : ", ") + EscapeControls(s->name) + " (" +
-            FormatLongitude(s->lon_count) + ")";
+            FormatLongitude(s->lon) + ")";
   }
   return list;
 }
@@ -291,7 +308,7 @@ int RunSingle(const Request& request) {
 }
 
 int RunSat(const Request& request) {
-  const std::optional<Catalogue> catalogue = OpenCatalogue(request.catalogue);
+  const std::optional<Catalogue> catalogue = OpenCatalogue(request.catalogues);
   if (!catalogue) return kExitRefused;
   const std::string_view name = request.sat_name;
   const std::vector<const Satellite*> found = FindSatellites(catalogue->satellites, name);
@@ -308,12 +325,12 @@ int RunSat(const Request& request) {
   const Satellite& sat = *found.front();
   // The same place as --list takes it, so the two agree.
   const Observer observer = Observe(SameSiteWithin180(SiteOf(request)), DecimalYearOf(request));
-  return Answer(request, observer, SatelliteLongitude::FromFixed4(Fixed4{sat.lon_count}),
+  return Answer(request, observer, SatelliteLongitude::FromFixed4(sat.lon),
                 "衛星 " + Named(sat) + "\n");
 }
 
 int RunList(const Request& request) {
-  const std::optional<Catalogue> catalogue = OpenCatalogue(request.catalogue);
+  const std::optional<Catalogue> catalogue = OpenCatalogue(request.catalogues);
   if (!catalogue) return kExitRefused;
   if (const auto refused = RefuseEmpty({&request.site_lon, &request.site_lat})) return *refused;
   const Observer observer = Observe(SameSiteWithin180(SiteOf(request)), DecimalYearOf(request));
@@ -327,7 +344,7 @@ int RunList(const Request& request) {
   for (const SkyEntry& entry : view.in_sight) {
     const Satellite& sat = *entry.satellite;
     const Sighting& seen = entry.sighting;
-    out += EscapeControls(sat.name) + "\t" + FormatLongitude(sat.lon_count) + "\t" +
+    out += EscapeControls(sat.name) + "\t" + FormatLongitude(sat.lon) + "\t" +
            seen.shown.azimuth + "\t" + seen.shown.elevation + "\t" + FormatSigned(seen.skew, 2) +
            "\t" + FormatFixed(seen.bearing, 2) + "\t" + DescribeBands(sat) + "\t" +
            FormatMotorAngle(seen.motor_angle) + "\n";
@@ -354,13 +371,13 @@ int RunArc(const Request& request) {
     if (seen.shown.verdict == Verdict::kRefused) {
       // One longitude cannot be shown: never dropped without a word.
       if (!Deliver(out)) return kExitRefused;
-      SayRefused(seen.shown.refusal, nullptr, FormatLongitude(lon.count));
+      SayRefused(seen.shown.refusal, nullptr, FormatLongitude(lon));
       refused = true;
       continue;
     }
     if (!listed) NoteExtrapolation(observer.declination);
     listed = true;
-    out += FormatLongitude(lon.count);
+    out += FormatLongitude(lon);
     out.append("\t").append(seen.shown.azimuth).append("\t").append(seen.shown.elevation);
     out.append("\t").append(FormatSigned(seen.skew, 2)).append("\t");
     out.append(FormatFixed(seen.bearing, 2)).append("\n");
@@ -377,7 +394,7 @@ int RunArc(const Request& request) {
 int RunChart(const Request& request) {
 #ifdef DISHAIM_WITH_CHART
   // The catalogue as --list reads it: the same folder, warnings and refusal.
-  const std::optional<Catalogue> catalogue = OpenCatalogue(request.catalogue);
+  const std::optional<Catalogue> catalogue = OpenCatalogue(request.catalogues);
   if (!catalogue) return kExitRefused;
   if (const auto refused = RefuseEmpty({&request.site_lon, &request.site_lat})) return *refused;
   const ChartOutcome outcome =

@@ -119,7 +119,10 @@ constexpr std::array kOptionTable = {
               "$DISHAIM_CATALOGUE, else /usr/share/dvb/dvb-s (Debian's\n"
               "dtv-scan-tables), for --sat, --list and --chart. Unreadable tables\n"
               "are skipped with a warning; a folder with no readable table is an\n"
-              "error (exit status 1)."},
+              "error (exit status 1). DIR may also be a file: a satellites.xml\n"
+              "(its name ending in .xml) or your own list, one satellite a line:\n"
+              "NAME,LONGITUDE[,OTHER NAME...] (105.5E, 4W or -4). Given more\n"
+              "than once, every one is read and a satellite in several is one."},
     OptionDoc{"--batch", "",
               "--batch\n"
               "Reads lines of six TAB-separated fields from standard input\n"
@@ -447,6 +450,7 @@ Parsed ParseRequest(std::span<const std::string_view> args) {
     return given[static_cast<std::size_t>(FindOption(name) - kOptionTable.data())];
   };
   bool options_done = false;
+  std::vector<std::string> catalogues;  // every --catalogue but the last
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     // "-25" is a value (25S), not an option.
@@ -473,6 +477,8 @@ Parsed ParseRequest(std::span<const std::string_view> args) {
       return Parsed{r, {}};
     }
     std::optional<std::string_view>& into = value(name);
+    // --catalogue may be given again: the earlier ones are kept.
+    if (name == "--catalogue" && into) catalogues.emplace_back(*into);
     if (option->value.empty()) {
       into = std::string_view{};
     } else if (equals != std::string_view::npos) {
@@ -518,7 +524,8 @@ Parsed ParseRequest(std::span<const std::string_view> args) {
   }
   if (const auto& catalogue = value("--catalogue")) {
     if (!list && !sat && !chart) return Fail("--catalogue goes with --list, --sat or --chart");
-    r.catalogue = std::string(*catalogue);
+    r.catalogues = std::move(catalogues);
+    r.catalogues.emplace_back(*catalogue);
   }
   if (batch) {
     if (value("--date")) return Fail("--date does not go with --batch");

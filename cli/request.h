@@ -64,7 +64,8 @@ struct Request {
   std::optional<Argument> site_lat;
   std::string sat_name;    // kSat
   std::string chart_file;  // kChart
-  std::optional<std::string> catalogue;
+  // --catalogue, each time given, in order; none: the default.
+  std::vector<std::string> catalogues;
   std::optional<std::chrono::year_month_day> date;  // none: today
   Fixed4 step{Fixed4::kScale};                      // --arc's, ten-thousandths
   bool motor = false;

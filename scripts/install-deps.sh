@@ -14,7 +14,8 @@ packages=(
   fonts-arphic-uming fonts-arphic-ukai qt6-translations-l10n
   # the About window asks X11 to keep it out of the task bar
   libxcb1-dev
-  # satellites by name: LinuxTV's DVB-S tuning tables
+  # satellites by name: LinuxTV's DVB-S tuning tables, and satellites.xml read with pugixml
+  libpugixml-dev
   dtv-scan-tables
   # a display for running the window on a machine without one
   xvfb xauth

@@ -59,8 +59,7 @@ QPointF ChartGeometry::ToPixel(double azimuth, double elevation) const {
 std::optional<QPointF> ChartGeometry::ToSky(const QPointF& pixel) const {
   if (!plot_.contains(pixel) || plot_.width() <= 0 || plot_.height() <= 0) return std::nullopt;
   const double offset = (pixel.x() - plot_.left()) / plot_.width() * (2 * kHalfSpan) - kHalfSpan;
-  double azimuth = std::fmod(centre_ + offset, 360.0);
-  if (azimuth < 0) azimuth += 360;
+  const double azimuth = WrapDegrees360(centre_ + offset);
   const double elevation = (plot_.bottom() - pixel.y()) / plot_.height() * 90;
   return QPointF(azimuth, elevation);
 }

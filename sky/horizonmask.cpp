@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dishaim/geometry.h"
+
 namespace dishaim::sky {
 
 double HorizonMask::HeightAt(double azimuth) const {
   if (!std::isfinite(azimuth)) return 0;
-  double a = std::fmod(azimuth, 360.0);
-  if (a < 0) a += 360;
+  const double a = WrapDegrees360(azimuth);
   const int below = static_cast<int>(std::floor(a));
   const double t = a - below;
   return heights_[Index(below)] * (1 - t) + heights_[Index(below + 1)] * t;
@@ -28,9 +29,8 @@ void HorizonMask::DrawSegment(double azimuth0, double elevation0, double azimuth
   elevation0 = std::clamp(elevation0, 0.0, 90.0);
   elevation1 = std::clamp(elevation1, 0.0, 90.0);
   // The shorter way round from the first azimuth to the second.
-  double span = std::remainder(azimuth1 - azimuth0, 360.0);
-  const double from = azimuth0;
-  const int first = static_cast<int>(std::lround(std::fmod(from, 360.0)));
+  const double span = LongitudeOffsetDeg(azimuth1, azimuth0);
+  const int first = static_cast<int>(std::lround(WrapDegrees360(azimuth0)));
   const int steps = static_cast<int>(std::lround(std::fabs(span)));
   const int direction = span < 0 ? -1 : 1;
   for (int k = 0; k <= steps; ++k) {

@@ -20,8 +20,8 @@ QString Text(const std::string& s) { return QString::fromStdString(s); }
 SkySatellite Shown(const Satellite& s, const Sighting& seen) {
   SkySatellite sat;
   sat.name = Text(s.name);
-  sat.lon_count = s.lon_count;
-  sat.longitude = Text(FormatLongitude(s.lon_count));
+  sat.lon = s.lon;
+  sat.longitude = Text(FormatLongitude(s.lon));
   sat.azimuth = seen.shown.azimuth_degrees;
   sat.elevation = seen.shown.elevation_degrees;
   sat.azimuth_text = Text(seen.shown.azimuth);

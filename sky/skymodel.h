@@ -39,7 +39,7 @@ std::chrono::year_month_day DayOf(const QDate& date);
 
 struct SkySatellite {
   QString name;
-  std::int64_t lon_count = 0;  // signed ten-thousandths, as the catalogue names it
+  Fixed4 lon;                  // signed, East positive, as the catalogue names it
   QString longitude;           // "105.5E"
   float azimuth = 0;           // degrees, as the calculator computes it
   double elevation = 0;

@@ -475,7 +475,7 @@ void SkyWindow::FillTable() {
     const SkySatellite& s = chart_.satellites[i];
     QList<QStandardItem*> row(kColumns);
     row[kName] = Cell(s.name, s.name.toLower(), i);
-    row[kLongitude] = Cell(s.longitude, static_cast<qlonglong>(s.lon_count), i);
+    row[kLongitude] = Cell(s.longitude, static_cast<qlonglong>(s.lon.count), i);
     row[kAzimuth] = Cell(s.azimuth_text, static_cast<double>(s.azimuth), i);
     row[kElevation] = Cell(s.elevation_text, s.elevation, i);
     row[kSkew] = Cell(SignedText(s.skew), s.skew, i);

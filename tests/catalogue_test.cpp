@@ -46,6 +46,10 @@ const TableCase kTables[] = {
     {"CrLfLines", "Ku-1.0E", "[x]\r\nFREQUENCY = 12000000\r\nPOLARIZATION = RIGHT\r\n", "Ku", 10000, "Ku(R)"},
     {"UnknownBandIgnored", "Mixed-1.0E", "[a]\nFREQUENCY = 1500000\n[b]\nFREQUENCY = 20000000\n", "Mixed", 10000, "Ka"},
     {"AtTheAntimeridian", "Far-180.0W", kKu, "Far", -1800000, "Ku(V)"},
+    // Each band keeps its own polarisations; a band may have none known.
+    {"PolarisationsKeptPerBand", "Three-1.0E",
+     "[a]\nFREQUENCY = 3700000\nPOLARIZATION = L\n[b]\nFREQUENCY = 11000000\nPOLARIZATION = V\n"
+     "[c]\nFREQUENCY = 20000000\n", "Three", 10000, "C(L) Ku(V) Ka"},
     // Skipped, with the reason.
     {"NoLongitude", "NoLongitudeHere", kKu, nullptr, 0, "longitude"},
     {"NoNameBeforeLongitude", "-105.5E", kKu, nullptr, 0, "name"},
@@ -73,8 +77,8 @@ TEST_P(Tables, ReadOrSkipped) {
   }
   ASSERT_TRUE(t.satellite) << t.problem;
   EXPECT_EQ(t.satellite->name, c.satellite);
-  EXPECT_EQ(t.satellite->lon_count, c.lon_count);
-  EXPECT_DOUBLE_EQ(t.satellite->lon_east, c.lon_count / 10000.0);
+  EXPECT_EQ(t.satellite->lon, Fixed4{c.lon_count});
+  EXPECT_EQ(t.satellite->LonEast(), c.lon_count / 10000.0);
   EXPECT_EQ(DescribeBands(*t.satellite), c.bands);
 }
 
@@ -167,11 +171,11 @@ TEST(Catalogue, MissingFolderIsSaid) {
 }
 
 TEST(Catalogue, LongitudesAsNamed) {
-  EXPECT_EQ(FormatLongitude(1055000), "105.5E");
-  EXPECT_EQ(FormatLongitude(-40000), "4W");
-  EXPECT_EQ(FormatLongitude(0), "0");
-  EXPECT_EQ(FormatLongitude(1), "0.0001E");
-  EXPECT_EQ(FormatLongitude(-1800000), "180W");
+  EXPECT_EQ(FormatLongitude(Fixed4{1055000}), "105.5E");
+  EXPECT_EQ(FormatLongitude(Fixed4{-40000}), "4W");
+  EXPECT_EQ(FormatLongitude(Fixed4{0}), "0");
+  EXPECT_EQ(FormatLongitude(Fixed4{1}), "0.0001E");
+  EXPECT_EQ(FormatLongitude(Fixed4{-1800000}), "180W");
 }
 
 // --- Names -------------------------------------------------------------------
@@ -187,7 +191,7 @@ const Catalogue& NamesFolder() {
 std::string Picked(const std::vector<const Satellite*>& found) {
   std::string text;
   for (const Satellite* s : found) {
-    text += (text.empty() ? "" : ", ") + s->name + " " + FormatLongitude(s->lon_count);
+    text += (text.empty() ? "" : ", ") + s->name + " " + FormatLongitude(s->lon);
   }
   return text;
 }
@@ -374,9 +378,15 @@ TEST_F(TempFolder, OnlyBrokenTablesHaveNoUsableTable) {
   for (const auto& [name, contents] : broken) EXPECT_FALSE(Warning(c, name).empty()) << name;
 }
 
-TEST_F(TempFolder, FileForFolderIsMissing) {
+// A file named for the folder is read as the user's own list: a tuning
+// table is no list, so nothing in it can be used, and each line says why.
+TEST_F(TempFolder, FileForFolderIsReadAsAList) {
   Write("Good-1.0E", kKu);
-  EXPECT_EQ(LoadCatalogue((dir / "Good-1.0E").string()).status, CatalogueStatus::kMissing);
+  const Catalogue c = LoadCatalogue((dir / "Good-1.0E").string());
+  EXPECT_EQ(c.status, CatalogueStatus::kNoUsableTable);
+  EXPECT_FALSE(c.folder);
+  EXPECT_EQ(c.warnings.size(), 3u);
+  EXPECT_EQ(LoadCatalogue((dir / "NoSuchFile").string()).status, CatalogueStatus::kMissing);
 }
 
 #if defined(__unix__) || defined(__APPLE__)

@@ -175,8 +175,7 @@ TEST(Angles, WrapIntoOneTurn) {
 Satellite At(const char* name, std::int64_t count) {
   Satellite s;
   s.name = name;
-  s.lon_count = count;
-  s.lon_east = static_cast<double>(count) / Fixed4::kScale;
+  s.lon = Fixed4{count};
   return s;
 }
 

@@ -67,42 +67,55 @@ constexpr double kPoleGuardDeg = 90 - 1e-7;
 static_assert(std::size(kWmm2025) == (kMaxDegree + 1) * (kMaxDegree + 2) / 2 - 1,
               "one coefficient row for each degree and order");
 
-}  // namespace
+// A geodetic place as geocentric spherical coordinates: the distance from
+// the Earth's centre, km, and the geocentric latitude, radians.
+struct Geocentric {
+  double r = 0;
+  double phi_c = 0;
+};
 
-Declination MagneticDeclination(double lat, double lon_east, double height_km,
-                                double decimal_year) {
-  lat = std::clamp(lat, -kPoleGuardDeg, kPoleGuardDeg);
-  const double phi = lat * kDegree;
-  const double lambda = lon_east * kDegree;
-
-  // Geodetic to geocentric spherical coordinates.
+// `phi`: geodetic latitude, radians, short of the poles; `height_km` above
+// the WGS 84 ellipsoid.
+Geocentric ToGeocentric(double phi, double height_km) {
   const double sin_phi = std::sin(phi);
   const double rc = kWgs84A / std::sqrt(1 - kWgs84E2 * sin_phi * sin_phi);
   const double p = (rc + height_km) * std::cos(phi);
   const double z = (rc * (1 - kWgs84E2) + height_km) * sin_phi;
   const double r = std::hypot(p, z);
-  const double phi_c = std::asin(z / r);
+  return {r, std::asin(z / r)};
+}
 
-  // Schmidt semi-normalised associated Legendre functions of cos(colatitude)
-  // and their derivatives with respect to colatitude, by the usual
-  // recursions; their square-root factors depend on n and m alone.
-  struct Factors {
-    std::array<double, kMaxDegree + 1> diagonal{};  // sqrt((2n-1) / 2n)
-    std::array<std::array<double, kMaxDegree + 1>, kMaxDegree + 1> back{}, norm{};
-    Factors() {
-      for (int n = 1; n <= kMaxDegree; ++n) {
-        diagonal[n] = n == 1 ? 1 : std::sqrt((2.0 * n - 1) / (2.0 * n));
-        for (int m = 0; m < n; ++m) {
-          back[n][m] = n - 2 >= m ? std::sqrt((n - 1.0) * (n - 1.0) - 1.0 * m * m) : 0;
-          norm[n][m] = 1 / std::sqrt(1.0 * n * n - 1.0 * m * m);
-        }
+using DegreeOrderTable = std::array<std::array<double, kMaxDegree + 1>, kMaxDegree + 1>;
+
+// The square-root factors of the Legendre recursions, which depend on the
+// degree n and order m alone.
+struct LegendreFactors {
+  std::array<double, kMaxDegree + 1> diagonal{};  // sqrt((2n-1) / 2n)
+  DegreeOrderTable back{}, norm{};
+  LegendreFactors() {
+    for (int n = 1; n <= kMaxDegree; ++n) {
+      diagonal[n] = n == 1 ? 1 : std::sqrt((2.0 * n - 1) / (2.0 * n));
+      for (int m = 0; m < n; ++m) {
+        back[n][m] = n - 2 >= m ? std::sqrt((n - 1.0) * (n - 1.0) - 1.0 * m * m) : 0;
+        norm[n][m] = 1 / std::sqrt(1.0 * n * n - 1.0 * m * m);
       }
     }
-  };
-  static const Factors k;
-  const double cos_t = std::sin(phi_c);
-  const double sin_t = std::cos(phi_c);
-  std::array<std::array<double, kMaxDegree + 1>, kMaxDegree + 1> P{}, dP{};
+  }
+};
+
+// Schmidt semi-normalised associated Legendre functions P[n][m] of
+// cos(colatitude), and their derivatives dP with respect to colatitude, for
+// n up to kMaxDegree, by the usual recursions. `cos_t`, `sin_t`: the cosine
+// and sine of the geocentric colatitude; sin_t > 0 away from the poles.
+struct Legendre {
+  DegreeOrderTable P{}, dP{};
+};
+
+Legendre SchmidtLegendre(double cos_t, double sin_t) {
+  static const LegendreFactors k;
+  Legendre f;
+  auto& P = f.P;
+  auto& dP = f.dP;
   P[0][0] = 1;
   for (int n = 1; n <= kMaxDegree; ++n) {
     for (int m = 0; m < n; ++m) {
@@ -116,7 +129,19 @@ Declination MagneticDeclination(double lat, double lon_east, double height_km,
     P[n][n] = k.diagonal[n] * sin_t * P[n - 1][n - 1];
     dP[n][n] = k.diagonal[n] * (sin_t * dP[n - 1][n - 1] + cos_t * P[n - 1][n - 1]);
   }
+  return f;
+}
 
+// The field's components in the geocentric frame, nT: north, east (not yet
+// divided by the cosine of the geocentric latitude) and down.
+struct FieldSum {
+  double north = 0, east = 0, down = 0;
+};
+
+// Sums the model's terms at geocentric radius `r` km and longitude `lambda`
+// radians, `dt` years after the model's epoch (the secular change is linear
+// in dt).
+FieldSum SumField(const Legendre& f, double r, double lambda, double dt) {
   // cos(m lambda), sin(m lambda) by the angle-sum rule, and (a/r)^(n+2).
   std::array<double, kMaxDegree + 1> cos_ml{}, sin_ml{}, ratio{};
   cos_ml[0] = 1;
@@ -130,22 +155,33 @@ Declination MagneticDeclination(double lat, double lon_east, double height_km,
   ratio[0] = a_over_r * a_over_r;
   for (int n = 1; n <= kMaxDegree; ++n) ratio[n] = ratio[n - 1] * a_over_r;
 
-  // The field's north, east and down components in the geocentric frame.
-  const double dt = decimal_year - kWmmEpoch;
-  double north = 0, east = 0, down = 0;
+  FieldSum sum;
   for (const Coefficient& c : kWmm2025) {
     const double g = c.g + dt * c.g_per_year;
     const double h = c.h + dt * c.h_per_year;
     const double along = g * cos_ml[c.m] + h * sin_ml[c.m];
-    north += ratio[c.n] * along * dP[c.n][c.m];
-    east += ratio[c.n] * c.m * (g * sin_ml[c.m] - h * cos_ml[c.m]) * P[c.n][c.m];
-    down -= (c.n + 1) * ratio[c.n] * along * P[c.n][c.m];
+    sum.north += ratio[c.n] * along * f.dP[c.n][c.m];
+    sum.east += ratio[c.n] * c.m * (g * sin_ml[c.m] - h * cos_ml[c.m]) * f.P[c.n][c.m];
+    sum.down -= (c.n + 1) * ratio[c.n] * along * f.P[c.n][c.m];
   }
-  east /= std::cos(phi_c);
+  return sum;
+}
+
+}  // namespace
+
+Declination MagneticDeclination(double lat, double lon_east, double height_km,
+                                double decimal_year) {
+  lat = std::clamp(lat, -kPoleGuardDeg, kPoleGuardDeg);
+  const double phi = lat * kDegree;
+  const double lambda = lon_east * kDegree;
+  const Geocentric place = ToGeocentric(phi, height_km);
+  const Legendre f = SchmidtLegendre(std::sin(place.phi_c), std::cos(place.phi_c));
+  const FieldSum field = SumField(f, place.r, lambda, decimal_year - kWmmEpoch);
   // Back to the geodetic frame: only north turns (down does not matter to
   // the declination).
-  const double tilt = phi_c - phi;
-  const double x = north * std::cos(tilt) - down * std::sin(tilt);
+  const double east = field.east / std::cos(place.phi_c);
+  const double tilt = place.phi_c - phi;
+  const double x = field.north * std::cos(tilt) - field.down * std::sin(tilt);
   const double y = east;
 
   Declination d;

@@ -1,6 +1,8 @@
 #include "dishaim/catalogue.h"
 
 #include "dishaim/ascii.h"
+#include "dishaim/satellite_list.h"
+#include "dishaim/satellite_names.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -86,13 +88,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
-int BandIndex(std::int64_t khz) {
-  if (khz >= 2500000 && khz <= 4900000) return 0;    // C
-  if (khz >= 10700000 && khz <= 12750000) return 1;  // Ku
-  if (khz >= 17300000 && khz <= 21200000) return 2;  // Ka
-  return -1;
-}
-
 unsigned PolarisationBit(std::string_view value) {
   if (EqualsIgnoringCase(value, "HORIZONTAL") || EqualsIgnoringCase(value, "H")) return kHorizontal;
   if (EqualsIgnoringCase(value, "VERTICAL") || EqualsIgnoringCase(value, "V")) return kVertical;
@@ -102,7 +97,7 @@ unsigned PolarisationBit(std::string_view value) {
 }
 
 // Where a longitude is on the circle: 180W is where 180E is.
-std::int64_t Place(std::int64_t lon_count) { return lon_count == -kHalfTurn ? kHalfTurn : lon_count; }
+std::int64_t Place(Fixed4 lon) { return lon.count == -kHalfTurn ? kHalfTurn : lon.count; }
 
 constexpr std::string_view kNoBreakSpace = "\xC2\xA0";        // U+00A0
 constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80"; // U+3000
@@ -173,11 +168,45 @@ std::string MatchKey(std::string_view name) {
     }
     key += name[i];
   }
-  return key;
+  return LatinKeyOfChineseName(std::move(key));
 }
 
-std::string FormatLongitude(std::int64_t lon_count) {
-  const std::int64_t magnitude = lon_count < 0 ? -lon_count : lon_count;
+std::optional<Band> BandOf(std::int64_t khz) {
+  if (khz >= 2500000 && khz <= 4900000) return Band::kC;
+  if (khz >= 10700000 && khz <= 12750000) return Band::kKu;
+  if (khz >= 17300000 && khz <= 21200000) return Band::kKa;
+  return std::nullopt;
+}
+
+std::optional<Fixed4> ReadLongitude(std::string_view text) {
+  int sign = 0;  // 0: no side given
+  if (!text.empty() && (text.back() == 'E' || text.back() == 'e' || text.back() == 'W' || text.back() == 'w')) {
+    sign = AsciiLower(text.back()) == 'w' ? -1 : 1;
+    text.remove_suffix(1);
+  } else if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    sign = text.front() == '-' ? -1 : 1;
+    text.remove_prefix(1);
+  }
+  const std::optional<std::int64_t> degrees = ReadDegrees(text);
+  if (!degrees || *degrees > kHalfTurn) return std::nullopt;
+  return Fixed4{sign < 0 ? -*degrees : *degrees};
+}
+
+void Bands::Add(Band band, unsigned polarisations) {
+  const unsigned shift = kBitsPerBand * static_cast<unsigned>(band);
+  bits_ = static_cast<std::uint16_t>(bits_ | ((1u | ((polarisations & 0xFu) << 1)) << shift));
+}
+
+bool Bands::Has(Band band) const {
+  return ((bits_ >> (kBitsPerBand * static_cast<unsigned>(band))) & 1u) != 0;
+}
+
+unsigned Bands::PolarisationsIn(Band band) const {
+  return (bits_ >> (kBitsPerBand * static_cast<unsigned>(band) + 1)) & 0xFu;
+}
+
+std::string FormatLongitude(Fixed4 lon) {
+  const std::int64_t magnitude = lon.count < 0 ? -lon.count : lon.count;
   std::string text = std::to_string(magnitude / kScale);
   std::int64_t fraction = magnitude % kScale;
   if (fraction != 0) {
@@ -185,106 +214,153 @@ std::string FormatLongitude(std::int64_t lon_count) {
     while (digits.back() == '0') digits.pop_back();
     text += "." + digits;
   }
-  if (lon_count != 0) text += lon_count > 0 ? "E" : "W";
+  if (lon.count != 0) text += lon.count > 0 ? "E" : "W";
   return text;
 }
 
+namespace {
+
+// What a table's file name says: "<name>-<degrees><E|W>" or
+// "<name>_<degrees><E|W>", with "_C" before the longitude for a C-band table.
+struct TableName {
+  std::string_view name;  // as in the file name, "_C" removed
+  Fixed4 lon;
+  bool c_band_table = false;
+};
+
+// Reads a file name, or says in `problem` why it names no satellite.
+std::optional<TableName> ReadTableName(std::string_view file_name, std::string& problem) {
+  problem = "the file name does not end in a longitude";
+  if (file_name.size() < 3) return std::nullopt;
+  const char side = file_name.back();
+  if (side != 'E' && side != 'W') return std::nullopt;
+  std::size_t start = file_name.size() - 1;
+  while (start > 0 && (IsDigit(file_name[start - 1]) || file_name[start - 1] == '.')) --start;
+  if (start == 0 || (file_name[start - 1] != '-' && file_name[start - 1] != '_')) return std::nullopt;
+  const std::optional<std::int64_t> degrees =
+      ReadDegrees(file_name.substr(start, file_name.size() - 1 - start));
+  if (!degrees) return std::nullopt;
+  if (*degrees > kHalfTurn) {
+    problem = "its longitude is beyond 180 degrees";
+    return std::nullopt;
+  }
+  TableName table{file_name.substr(0, start - 1), Fixed4{side == 'W' ? -*degrees : *degrees}};
+  const std::string_view name = table.name;
+  if (name.size() > 2 && (name.substr(name.size() - 2) == "_C" || name.substr(name.size() - 2) == "_c")) {
+    table.c_band_table = true;
+    table.name.remove_suffix(2);
+  }
+  if (MatchKey(table.name).empty()) {
+    problem = "the file name gives no satellite name";
+    return std::nullopt;
+  }
+  problem.clear();
+  return table;
+}
+
+// Calls `each` with every line of `text`, blanks and CR trimmed, the last
+// one included even without a newline.
+template <typename Each>
+void ForEachLine(std::string_view text, Each each) {
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    each(Trim(text.substr(pos, end - pos)));
+    pos = end + 1;
+  }
+}
+
+// The longitude a table's first line names, when it is a comment naming
+// one ("# AsiaSat 7 at 105.5°E").
+std::optional<std::int64_t> FirstLineLongitude(std::string_view contents) {
+  std::optional<std::int64_t> named;
+  bool seen = false;
+  ForEachLine(contents, [&](std::string_view line) {
+    if (seen || line.empty()) return;
+    seen = true;
+    if (line.front() == '#') named = HeaderLongitude(line);
+  });
+  return named;
+}
+
+// A FREQUENCY value: at most nine digits, 999 GHz in kHz, far from any
+// overflow; nullopt for anything else.
+std::optional<std::int64_t> ReadKilohertz(std::string_view value) {
+  if (value.empty() || value.size() > 9) return std::nullopt;
+  std::int64_t khz = 0;
+  for (const char c : value) {
+    if (!IsDigit(c)) return std::nullopt;
+    khz = khz * 10 + (c - '0');
+  }
+  return khz;
+}
+
+// The bands and polarisations of a table's transponders: blocks of
+// KEY = VALUE lines, each begun by "[...]"; only FREQUENCY and POLARIZATION
+// matter. A block without a frequency in a known band counts for nothing.
+Bands ReadTransponders(std::string_view contents) {
+  Bands bands;
+  std::optional<std::int64_t> frequency;
+  unsigned polarisation = 0;
+  const auto end_block = [&] {
+    if (const std::optional<Band> band = frequency ? BandOf(*frequency) : std::nullopt) {
+      bands.Add(*band, polarisation);
+    }
+    frequency.reset();
+    polarisation = 0;
+  };
+  ForEachLine(contents, [&](std::string_view line) {
+    if (line.empty() || line.front() == '#') return;
+    if (line.front() == '[') return end_block();
+    const char first = AsciiLower(line.front());
+    if (first != 'f' && first != 'p') return;
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return;
+    const std::string_view key = Trim(line.substr(0, eq));
+    const std::string_view value = Trim(line.substr(eq + 1));
+    if (EqualsIgnoringCase(key, "FREQUENCY")) {
+      frequency = ReadKilohertz(value);
+    } else if (EqualsIgnoringCase(key, "POLARIZATION")) {
+      polarisation |= PolarisationBit(value);
+    }
+  });
+  end_block();
+  return bands;
+}
+
+// Whether a longitude a table names is where its file name puts it: no more
+// than kSamePlace apart, or 180E against 180W.
+bool NamedAtTheSamePlace(std::int64_t named, Fixed4 lon) {
+  const std::int64_t apart = std::llabs(named - lon.count);
+  return apart <= kSamePlace || apart == 2 * kHalfTurn;
+}
+
+}  // namespace
+
 ChannelTable ParseChannelTable(std::string_view file_name, std::string_view contents) {
   ChannelTable table;
+  const std::optional<TableName> named = ReadTableName(file_name, table.problem);
+  if (!named) return table;
   const auto skip = [&table](std::string why) {
     table.problem = std::move(why);
     return table;
   };
-
-  // "<name>-<degrees><E|W>" or "<name>_<degrees><E|W>".
-  if (file_name.size() < 3) return skip("the file name does not end in a longitude");
-  const char side = file_name.back();
-  if (side != 'E' && side != 'W') return skip("the file name does not end in a longitude");
-  std::size_t start = file_name.size() - 1;
-  while (start > 0 && (IsDigit(file_name[start - 1]) || file_name[start - 1] == '.')) --start;
-  if (start == 0 || (file_name[start - 1] != '-' && file_name[start - 1] != '_')) {
-    return skip("the file name does not end in a longitude");
+  if (contents.find('\0') != std::string_view::npos) return skip("it is not a text file");
+  if (const std::optional<std::int64_t> header = FirstLineLongitude(contents);
+      header && !NamedAtTheSamePlace(*header, named->lon)) {
+    return skip("its first line names another longitude, " + FormatLongitude(Fixed4{*header}));
   }
-  const std::optional<std::int64_t> degrees =
-      ReadDegrees(file_name.substr(start, file_name.size() - 1 - start));
-  if (!degrees) return skip("the file name does not end in a longitude");
-  if (*degrees > kHalfTurn) return skip("its longitude is beyond 180 degrees");
-  std::string_view name = file_name.substr(0, start - 1);
-  bool c_band_table = false;
-  if (name.size() > 2 && (name.substr(name.size() - 2) == "_C" || name.substr(name.size() - 2) == "_c")) {
-    c_band_table = true;
-    name.remove_suffix(2);
-  }
-  if (MatchKey(name).empty()) return skip("the file name gives no satellite name");
-
   Satellite s;
-  for (const char c : name) s.name += (c == '-' || c == '_') ? ' ' : c;
-  s.lon_count = side == 'W' ? -*degrees : *degrees;
-  s.lon_east = static_cast<double>(s.lon_count) / kScale;
+  s.bands = ReadTransponders(contents);
+  if (s.bands.Empty()) return skip("it lists no satellite transponder");
+  if (named->c_band_table && !s.bands.Has(Band::kC)) {
+    return skip("a C-band table without a C-band transponder");
+  }
+  for (const char c : named->name) s.name += (c == '-' || c == '_') ? ' ' : c;
+  s.lon = named->lon;
   s.files.emplace_back(file_name);
   s.aliases.push_back(s.name);
-
-  if (contents.find('\0') != std::string_view::npos) return skip("it is not a text file");
-
-  // Transponders: blocks of KEY = VALUE lines, each begun by "[...]".
-  bool first_line = true;
-  bool any = false;
-  std::int64_t frequency = -1;
-  unsigned polarisation = 0;
-  const auto flush = [&] {
-    const int band = frequency >= 0 ? BandIndex(frequency) : -1;
-    if (band >= 0) {
-      s.bands |= 1u << band;
-      s.polarisations[band] |= polarisation;
-      any = true;
-    }
-    frequency = -1;
-    polarisation = 0;
-  };
-  std::size_t pos = 0;
-  while (pos <= contents.size()) {
-    std::size_t end = contents.find('\n', pos);
-    if (end == std::string_view::npos) end = contents.size();
-    const std::string_view line = Trim(contents.substr(pos, end - pos));
-    pos = end + 1;
-    if (first_line && !line.empty()) {
-      first_line = false;
-      if (line.front() == '#') {
-        const std::optional<std::int64_t> named = HeaderLongitude(line);
-        if (named && std::llabs(*named - s.lon_count) > kSamePlace &&
-            std::llabs(*named - s.lon_count) != 2 * kHalfTurn) {
-          return skip("its first line names another longitude, " + FormatLongitude(*named));
-        }
-      }
-    }
-    if (line.empty() || line.front() == '#') continue;
-    if (line.front() == '[') {
-      flush();
-      continue;
-    }
-    // Only FREQUENCY and POLARIZATION lines matter.
-    const char first = AsciiLower(line.front());
-    if (first != 'f' && first != 'p') continue;
-    const std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos) continue;
-    const std::string_view key = Trim(line.substr(0, eq));
-    const std::string_view value = Trim(line.substr(eq + 1));
-    if (EqualsIgnoringCase(key, "FREQUENCY")) {
-      // At most nine digits: 999 GHz in kHz, far from any overflow.
-      std::int64_t khz = 0;
-      bool ok = !value.empty() && value.size() <= 9;
-      for (std::size_t i = 0; ok && i < value.size(); ++i) {
-        ok = IsDigit(value[i]);
-        khz = khz * 10 + (value[i] - '0');
-      }
-      frequency = ok ? khz : -1;
-    } else if (EqualsIgnoringCase(key, "POLARIZATION")) {
-      polarisation |= PolarisationBit(value);
-    }
-  }
-  flush();
-  if (!any) return skip("it lists no satellite transponder");
-  if (c_band_table && !(s.bands & kBandC)) return skip("a C-band table without a C-band transponder");
   table.satellite = std::move(s);
   return table;
 }
@@ -308,7 +384,7 @@ std::vector<Satellite> MergeSatellites(std::vector<Satellite> satellites) {
     std::string key = MatchKey(s.name);
     if (key.size() > 1 && key.back() == 'c') key.pop_back();
     const bool c_table = !s.files.empty() && s.files.front().find("_C-") != std::string::npos;
-    entries.push_back({std::move(key), Place(s.lon_count), !c_table, i});
+    entries.push_back({std::move(key), Place(s.lon), !c_table, i});
   }
   // The order tables are taken in: a satellite is named by its first.
   const auto before = [&](const Entry& a, const Entry& b) {
@@ -318,7 +394,7 @@ std::vector<Satellite> MergeSatellites(std::vector<Satellite> satellites) {
     if (a.plain != b.plain) return a.plain;
     if (x.name.size() != y.name.size()) return x.name.size() > y.name.size();
     if (x.name != y.name) return x.name < y.name;
-    if (x.lon_count != y.lon_count) return x.lon_count > y.lon_count;  // 180E before 180W
+    if (x.lon.count != y.lon.count) return x.lon.count > y.lon.count;  // 180E before 180W
     return a.index < b.index;
   };
   std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
@@ -361,8 +437,8 @@ std::vector<Satellite> MergeSatellites(std::vector<Satellite> satellites) {
   }
   // Sky order: by longitude, then as tables are taken.
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    const std::int64_t la = satellites[entries[a].index].lon_count;
-    const std::int64_t lb = satellites[entries[b].index].lon_count;
+    const std::int64_t la = satellites[entries[a].index].lon.count;
+    const std::int64_t lb = satellites[entries[b].index].lon.count;
     if (la != lb) return la < lb;
     if (before(entries[a], entries[b])) return true;
     if (before(entries[b], entries[a])) return false;
@@ -377,8 +453,7 @@ std::vector<Satellite> MergeSatellites(std::vector<Satellite> satellites) {
     std::set<std::string> seen(into.aliases.begin(), into.aliases.end());
     for (std::size_t k = 1; k < group.size(); ++k) {
       Satellite& s = satellites[entries[group[k]].index];
-      into.bands |= s.bands;
-      for (int b = 0; b < 3; ++b) into.polarisations[b] |= s.polarisations[b];
+      into.bands.Add(s.bands);
       into.files.insert(into.files.end(), std::make_move_iterator(s.files.begin()),
                         std::make_move_iterator(s.files.end()));
       for (std::string& alias : s.aliases) {
@@ -408,7 +483,8 @@ std::string ProblemOf(int error_number) {
 // Reads one entry of the folder into contents, or says in problem why not.
 // Opened without waiting (a FIFO would block an open for reading until a
 // writer came), then asked what it is, so nothing can change in between.
-EntryRead ReadEntry(const std::filesystem::path& path, std::string& contents, std::string& problem) {
+EntryRead ReadEntry(const std::filesystem::path& path, std::uintmax_t limit, std::string& contents,
+                    std::string& problem) {
 #if defined(__unix__) || defined(__APPLE__)
   // Asked first as well, so a device is never even opened.
   struct stat info {};
@@ -451,8 +527,8 @@ EntryRead ReadEntry(const std::filesystem::path& path, std::string& contents, st
     }
     if (got == 0) break;
     contents.append(buffer, static_cast<std::size_t>(got));
-    if (contents.size() > kMaxChannelTableBytes) {
-      problem = "too large to be a tuning table";
+    if (contents.size() > limit) {
+      problem = limit == kMaxChannelTableBytes ? "too large to be a tuning table" : "too large to be a list";
       return EntryRead::kSkipped;
     }
   }
@@ -475,8 +551,8 @@ EntryRead ReadEntry(const std::filesystem::path& path, std::string& contents, st
     problem = ProblemOf(error.value());
     return EntryRead::kSkipped;
   }
-  if (size > kMaxChannelTableBytes) {
-    problem = "too large to be a tuning table";
+  if (size > limit) {
+    problem = limit == kMaxChannelTableBytes ? "too large to be a tuning table" : "too large to be a list";
     return EntryRead::kSkipped;
   }
   std::ifstream in(path, std::ios::binary);
@@ -492,11 +568,41 @@ EntryRead ReadEntry(const std::filesystem::path& path, std::string& contents, st
 
 }  // namespace
 
+namespace {
+
+bool EndsWithXml(std::string_view name) {
+  return name.size() >= 4 && EqualsIgnoringCase(name.substr(name.size() - 4), ".xml");
+}
+
+// A list file: satellites.xml or the user's own list, by its extension.
+Catalogue LoadListFile(const std::string& file) {
+  Catalogue catalogue;
+  catalogue.status = CatalogueStatus::kNoUsableTable;
+  catalogue.folder = false;
+  const std::string name = std::filesystem::path(file).filename().string();
+  std::string contents, problem;
+  if (ReadEntry(file, kMaxListBytes, contents, problem) != EntryRead::kText) {
+    catalogue.warnings.push_back(name + ": " + problem);
+    return catalogue;
+  }
+  std::vector<Satellite> satellites = EndsWithXml(name)
+                                          ? ParseSatellitesXml(name, contents, catalogue.warnings)
+                                          : ParseSatelliteList(name, contents, catalogue.warnings);
+  if (!satellites.empty()) catalogue.status = CatalogueStatus::kRead;
+  catalogue.satellites = MergeSatellites(std::move(satellites));
+  return catalogue;
+}
+
+}  // namespace
+
 Catalogue LoadCatalogue(const std::string& folder) {
   namespace fs = std::filesystem;
   Catalogue catalogue;
   std::error_code error;
   fs::directory_iterator it(folder, error);
+  if (error == std::errc::not_a_directory && fs::is_regular_file(folder, error)) {
+    return LoadListFile(folder);
+  }
   if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) {
     return catalogue;
   }
@@ -517,7 +623,7 @@ Catalogue LoadCatalogue(const std::string& folder) {
   for (const fs::path& path : files) {
     const std::string name = path.filename().string();
     std::string problem;
-    switch (ReadEntry(path, contents, problem)) {
+    switch (ReadEntry(path, kMaxChannelTableBytes, contents, problem)) {
       case EntryRead::kFolder:
         continue;
       case EntryRead::kSkipped:
@@ -534,8 +640,26 @@ Catalogue LoadCatalogue(const std::string& folder) {
     satellites.push_back(std::move(*table.satellite));
   }
   if (!satellites.empty()) catalogue.status = CatalogueStatus::kRead;
+  ApplyKnownNames(satellites);
   catalogue.satellites = MergeSatellites(std::move(satellites));
   return catalogue;
+}
+
+Catalogue CombineCatalogues(std::vector<Catalogue> parts) {
+  Catalogue all;
+  std::vector<Satellite> satellites;
+  for (Catalogue& part : parts) {
+    if (part.status == CatalogueStatus::kRead) all.status = CatalogueStatus::kRead;
+    if (part.status == CatalogueStatus::kNoUsableTable && all.status == CatalogueStatus::kMissing) {
+      all.status = CatalogueStatus::kNoUsableTable;
+    }
+    all.warnings.insert(all.warnings.end(), std::make_move_iterator(part.warnings.begin()),
+                        std::make_move_iterator(part.warnings.end()));
+    satellites.insert(satellites.end(), std::make_move_iterator(part.satellites.begin()),
+                      std::make_move_iterator(part.satellites.end()));
+  }
+  all.satellites = MergeSatellites(std::move(satellites));
+  return all;
 }
 
 namespace {
@@ -544,7 +668,7 @@ namespace {
 // longitude in signed ten-thousandths.
 struct NameAtPlace {
   std::string key;
-  std::int64_t lon_count;
+  Fixed4 lon;
 };
 
 // Every way the typed text reads as a name followed by a longitude as
@@ -572,12 +696,12 @@ std::vector<NameAtPlace> SplitLongitude(std::string_view typed) {
     if (!degrees || *degrees > kHalfTurn || (sign == 0 && *degrees != 0)) continue;
     std::string key = MatchKey(typed.substr(0, at));
     if (key.empty()) continue;
-    readings.push_back({std::move(key), sign < 0 ? -*degrees : *degrees});
+    readings.push_back({std::move(key), Fixed4{sign < 0 ? -*degrees : *degrees}});
   }
   return readings;
 }
 
-bool SamePlace(std::int64_t a, std::int64_t b) { return Place(a) == Place(b); }
+bool SamePlace(Fixed4 a, Fixed4 b) { return Place(a) == Place(b); }
 
 bool HasKey(const Satellite& s, std::string_view key) {
   return std::any_of(s.aliases.begin(), s.aliases.end(),
@@ -621,7 +745,7 @@ std::vector<const Satellite*> FindSatellites(const std::vector<Satellite>& satel
   const std::vector<NameAtPlace> readings = SplitLongitude(typed);
   for (const Satellite& s : satellites) {
     if (std::any_of(readings.begin(), readings.end(), [&](const NameAtPlace& r) {
-          return SamePlace(s.lon_count, r.lon_count) && HasKey(s, r.key);
+          return SamePlace(s.lon, r.lon) && HasKey(s, r.key);
         })) {
       found.push_back(&s);
     }
@@ -658,19 +782,21 @@ std::vector<const Satellite*> CloseNames(const std::vector<Satellite>& satellite
 }
 
 std::string DescribeBands(const Satellite& satellite) {
-  constexpr const char* kBands[] = {"C", "Ku", "Ka"};
+  constexpr std::pair<Band, const char*> kBandNames[] = {
+      {Band::kC, "C"}, {Band::kKu, "Ku"}, {Band::kKa, "Ka"}};
   constexpr std::pair<unsigned, const char*> kPolarisations[] = {
       {kHorizontal, "H"}, {kVertical, "V"}, {kLeftCircular, "L"}, {kRightCircular, "R"}};
   std::string text;
-  for (int b = 0; b < 3; ++b) {
-    if (!(satellite.bands & (1u << b))) continue;
+  for (const auto& [band, band_name] : kBandNames) {
+    if (!satellite.bands.Has(band)) continue;
     if (!text.empty()) text += ' ';
-    text += kBands[b];
-    if (satellite.polarisations[b] == 0) continue;
+    text += band_name;
+    const unsigned seen = satellite.bands.PolarisationsIn(band);
+    if (seen == 0) continue;
     text += '(';
     bool first = true;
     for (const auto& [bit, letter] : kPolarisations) {
-      if (!(satellite.polarisations[b] & bit)) continue;
+      if (!(seen & bit)) continue;
       if (!first) text += ',';
       text += letter;
       first = false;

@@ -50,7 +50,7 @@ Sighting See(const Observer& observer, const SatelliteLongitude& satellite) {
 SkyView SeeCatalogue(const Observer& observer, const std::vector<Satellite>& satellites) {
   SkyView view;
   for (const Satellite& satellite : satellites) {
-    Sighting s = See(observer, SatelliteLongitude::FromFixed4(Fixed4{satellite.lon_count}));
+    Sighting s = See(observer, SatelliteLongitude::FromFixed4(satellite.lon));
     if (s.shown.verdict == Verdict::kComputed) {
       view.in_sight.push_back({&satellite, std::move(s)});
     } else if (s.shown.verdict == Verdict::kRefused) {

@@ -25,17 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const dishaim::Satellite& s = *table.satellite;
   if (s.name.empty() || dishaim::MatchKey(s.name).empty()) dishaim::fuzz::Fail("no name", input);
-  if (s.lon_count < -1800000 || s.lon_count > 1800000) dishaim::fuzz::Fail("longitude out of range", input);
-  if (s.lon_east != static_cast<double>(s.lon_count) / 10000) dishaim::fuzz::Fail("longitudes differ", input);
+  if (s.lon.count < -1800000 || s.lon.count > 1800000) dishaim::fuzz::Fail("longitude out of range", input);
   // The longitude is the one the file name ends with.
-  const std::string named = dishaim::FormatLongitude(s.lon_count);
+  const std::string named = dishaim::FormatLongitude(s.lon);
   const std::string_view digits = named.back() == 'E' || named.back() == 'W'
                                       ? std::string_view(named).substr(0, named.size() - 1)
                                       : std::string_view(named);
-  if (name.find(digits) == std::string_view::npos && s.lon_count != 0) {
+  if (name.find(digits) == std::string_view::npos && s.lon.count != 0) {
     dishaim::fuzz::Fail("a longitude the name does not give", input);
   }
-  if (s.bands == 0) dishaim::fuzz::Fail("read without a band", input);
+  if (s.bands.Empty()) dishaim::fuzz::Fail("read without a band", input);
   (void)dishaim::DescribeBands(s);
   // A table merged with itself is one satellite, found by its own name.
   const std::vector<dishaim::Satellite> merged = dishaim::MergeSatellites({s, s});

@@ -42,9 +42,8 @@ std::vector<dishaim::Satellite> CrowdedCatalogue() {
       dishaim::Satellite s;
       s.name = (twin ? "Twin " : "Sat ") + std::to_string(count / 1000) +
                std::string(static_cast<std::size_t>(((count / 5000) % 7 + 7) % 7), 'x');
-      s.lon_count = count;
-      s.lon_east = static_cast<double>(count) / 10000;
-      s.bands = dishaim::kBandKu;
+      s.lon = dishaim::Fixed4{count};
+      s.bands.Add(dishaim::Band::kKu, 0);
       all.push_back(s);
     }
   }
@@ -506,7 +505,7 @@ void SkyTest::everyFigureFromOneSite() {
   QVERIFY(chart.satellites.size() > 50);
   for (const SkySatellite& s : chart.satellites) {
     const dishaim::Sighting seen =
-        dishaim::See(o, dishaim::SatelliteLongitude::FromFixed4(dishaim::Fixed4{s.lon_count}));
+        dishaim::See(o, dishaim::SatelliteLongitude::FromFixed4(s.lon));
     QCOMPARE(s.azimuth_text, QString::fromStdString(seen.shown.azimuth));
     QCOMPARE(s.skew, seen.skew);
     QCOMPARE(s.bearing, seen.bearing);
@@ -521,8 +520,7 @@ void SkyTest::everyFigureFromOneSite() {
 void SkyTest::aSkewThatShowsAsZeroHasNoTurn() {
   dishaim::Satellite one;
   one.name = "Near";
-  one.lon_count = 100000;
-  one.lon_east = 10;
+  one.lon = dishaim::Fixed4{100000};
   QSettings settings(dir_.filePath(QStringLiteral("zero.ini")), QSettings::IniFormat);
   SkyWindow window(&settings, dishaim::Catalogue{{one}, {}, dishaim::CatalogueStatus::kRead});
   window.findChild<QLineEdit*>(QStringLiteral("longitude"))->setText(QStringLiteral("9.9999"));

@@ -10,14 +10,25 @@
 #include <string_view>
 #include <vector>
 
+#include "dishaim/fixed4.h"
+
 namespace dishaim {
 
 inline constexpr std::string_view kDefaultCatalogueDir = "/usr/share/dvb/dvb-s";
 // A tuning table is a few kilobytes; anything far larger is not one.
 inline constexpr std::uintmax_t kMaxChannelTableBytes = 1 << 20;
+// A satellites.xml of every satellite in the sky with every transponder is
+// a few megabytes; a list far larger is not one.
+inline constexpr std::uintmax_t kMaxListBytes = 64 << 20;
 
-// Frequency bands and polarisations, as bit sets.
-enum Band : unsigned { kBandC = 1, kBandKu = 2, kBandKa = 4 };
+// The frequency bands a tuning table can name, by FREQUENCY in kHz.
+enum class Band : unsigned { kC, kKu, kKa };
+inline constexpr unsigned kBandCount = 3;
+// The band of a frequency in kHz (C 2.5 to 4.9 GHz, Ku 10.7 to 12.75 GHz,
+// Ka 17.3 to 21.2 GHz), or nullopt outside them.
+std::optional<Band> BandOf(std::int64_t khz);
+
+// Polarisations, as bits of a set.
 enum Polarisation : unsigned {
   kHorizontal = 1,
   kVertical = 2,
@@ -25,15 +36,36 @@ enum Polarisation : unsigned {
   kRightCircular = 8
 };
 
+// The bands a satellite is heard in and the polarisations seen in each, as
+// one set: a band may be heard with no polarisation known. Adding is a
+// union, so merging tables in any order gives the same set.
+class Bands {
+ public:
+  // `polarisations`: Polarisation bits, 0 when none is known; others are
+  // ignored.
+  void Add(Band band, unsigned polarisations);
+  void Add(const Bands& other) { bits_ |= other.bits_; }
+  bool Has(Band band) const;
+  // The Polarisation bits seen in `band`; 0 when none or not heard.
+  unsigned PolarisationsIn(Band band) const;
+  bool Empty() const { return bits_ == 0; }
+  friend bool operator==(const Bands&, const Bands&) = default;
+
+ private:
+  // Five bits a band from bit 5 * band: heard, then the Polarisation bits.
+  static constexpr unsigned kBitsPerBand = 5;
+  std::uint16_t bits_ = 0;
+};
+
 struct Satellite {
-  std::string name;           // for people: "AsiaSat 7"
-  double lon_east = 0;        // signed degrees, East positive, in [-180, 180]
-  std::int64_t lon_count = 0; // the same in ten-thousandths, as named
-  unsigned bands = 0;  // Band bits
-  // The polarisations seen in each band: C, Ku, Ka.
-  unsigned polarisations[3] = {0, 0, 0};
+  std::string name;  // for people: "AsiaSat 7"
+  Fixed4 lon;        // signed, East positive, in [-180, 180], as named
+  Bands bands;
   std::vector<std::string> files;    // the tables merged into this satellite
   std::vector<std::string> aliases;  // every name those tables give it
+
+  // The longitude in signed degrees: exactly the double typing it gives.
+  double LonEast() const { return static_cast<double>(lon.count) / Fixed4::kScale; }
 };
 
 // One table file: its satellite, or why it was skipped.
@@ -74,17 +106,27 @@ struct Catalogue {
   std::vector<Satellite> satellites;
   std::vector<std::string> warnings;  // one line per skipped file
   CatalogueStatus status = CatalogueStatus::kMissing;
+  bool folder = true;  // read from a folder of tables, not from one list file
   // The folder was there, whether or not a table in it could be used.
   bool found() const { return status != CatalogueStatus::kMissing; }
 };
 
-// Reads every table in a folder. Never throws, never waits on a FIFO.
+// Reads every table in a folder, or, given a regular file, a list of
+// satellites: satellites.xml when its name ends in ".xml" (any case), the
+// user's own list otherwise (see satellite_list.h), up to kMaxListBytes.
+// Tables' names are set right by ApplyKnownNames; a list's are taken as
+// written. Never throws, never waits on a FIFO.
 // Entries that are not regular files (FIFOs, devices, symbolic links to
 // nothing or in a loop) are skipped with a warning, as are files that
 // cannot be opened (saying why: "permission denied"), files larger than
 // kMaxChannelTableBytes and tables ParseChannelTable skips. Folders inside
 // it are passed over in silence.
 Catalogue LoadCatalogue(const std::string& folder);
+
+// Several catalogues as one: their satellites merged (MergeSatellites), so a
+// satellite in two of them is one; their warnings in order. kRead when any
+// part was read, else kNoUsableTable when any part was found.
+Catalogue CombineCatalogues(std::vector<Catalogue> parts);
 
 // A name as typed, for matching: lower case; without blanks (space, tab,
 // CR, LF, U+00A0 no-break space, U+3000 ideographic space), "-" and "_";
@@ -118,6 +160,11 @@ std::vector<const Satellite*> CloseNames(const std::vector<Satellite>& satellite
 std::string DescribeBands(const Satellite& satellite);
 
 // "105.5E", "4W", "0": a longitude as the catalogue names it.
-std::string FormatLongitude(std::int64_t lon_count);
+std::string FormatLongitude(Fixed4 lon);
+
+// Reads a longitude as FormatLongitude writes it ("105.5E", "4.0w", "0"),
+// or signed ("-4", "+105.5"): at most four whole digits and four decimals,
+// no more than 180; nullopt for anything else.
+std::optional<Fixed4> ReadLongitude(std::string_view text);
 
 }  // namespace dishaim

@@ -1,0 +1,195 @@
+#include "dishaim/satellite_names.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
+namespace dishaim {
+
+namespace {
+
+constexpr Fixed4 Deg(std::int64_t ten_thousandths) { return Fixed4{ten_thousandths}; }
+
+// Each row's reason and source. A slot's old table names a satellite that
+// has left it: its transponders are the slot's, and the satellite there now
+// is the one to aim at; the old name stays a name it is found by.
+constexpr KnownName kKnownNames[] = {
+    // Türksat A.S. writes its satellites with the dotted ü the file names lose.
+    {"Trksat 3A", Deg(420000), "Türksat 3A", Deg(420000), ""},
+    {"Trksat 4A", Deg(420000), "Türksat 4A", Deg(420000), ""},
+    {"Trksat 4B", Deg(500000), "Türksat 4B", Deg(500000), ""},
+    {"Turksat", Deg(420000), "Türksat", Deg(420000), ""},
+    // One satellite under two names, run together in its file name: both
+    // kept, each found on its own.
+    {"AsiaSat 6Thaicom 7", Deg(1200000), "AsiaSat 6 / Thaicom 7", Deg(1200000), "AsiaSat 6|Thaicom 7"},
+    {"AzerSpace 1Africasat 1a", Deg(460000), "Azerspace 1 / Africasat 1a", Deg(460000),
+     "Azerspace 1|Africasat 1a"},
+    {"AzerSpace 2Intelsat 38", Deg(450000), "Azerspace 2 / Intelsat 38", Deg(450000),
+     "Azerspace 2|Intelsat 38"},
+    {"EchoStar 105SES 11", Deg(-1050000), "EchoStar 105 / SES 11", Deg(-1050000), "EchoStar 105|SES 11"},
+    {"EchoStar 9Galaxy 23", Deg(-1210000), "EchoStar 9 / Galaxy 23", Deg(-1210000), "EchoStar 9|Galaxy 23"},
+    {"Galaxy 13Horizons 1", Deg(-1270000), "Galaxy 13 / Horizons 1", Deg(-1270000), "Galaxy 13|Horizons 1"},
+    // Successors in their slots:
+    // AsiaSat 5 took over from AsiaSat 2 at 100.5E in 2009 (China.com.cn,
+    // 11 August 2009: "亚洲5号"卫星将接替"亚洲2号"卫星).
+    {"AsiaSat2", Deg(1005000), "AsiaSat 5", Deg(1005000), "AsiaSat 2"},
+    // Telkom-4 (Merah Putih) at 108E since October 2018, built to replace
+    // Telkom-1, which failed in August 2017 (PT Telkom; Advanced Television,
+    // 30 August 2017).
+    {"Telkom1", Deg(1080000), "Telkom 4", Deg(1080000), "Telkom 1|Merah Putih"},
+    // Palapa D at 113E, launched in 2009 to replace Palapa C2.
+    {"PalapaC2", Deg(1130000), "Palapa D", Deg(1130000), "Palapa C2"},
+};
+
+// Tables this close to a row's longitude are the row's.
+constexpr std::int64_t kSamePlace = Fixed4::kScale / 10;
+
+void AddAlias(Satellite& s, std::string_view alias) {
+  if (alias.empty()) return;
+  if (std::find(s.aliases.begin(), s.aliases.end(), alias) == s.aliases.end()) {
+    s.aliases.emplace_back(alias);
+  }
+}
+
+// The Chinese names of satellite operators, as each writes them before its
+// satellites' numbers, and their Latin names' keys. Longer names first, so
+// that 亞洲衛星 is taken before 亞洲.
+struct ChineseOperator {
+  std::string_view chinese;
+  std::string_view latin_key;
+};
+constexpr ChineseOperator kChineseOperators[] = {
+    // Asia Satellite Telecommunications Co. Ltd, 亞洲衛星有限公司 (亚洲卫星 in
+    // simplified script); its satellites in the Chinese press as 亚洲5号,
+    // 亚洲2号 (China.com.cn, 11 August 2009).
+    {"亞洲衛星", "asiasat"},
+    {"亚洲卫星", "asiasat"},
+    {"亞洲", "asiasat"},
+    {"亚洲", "asiasat"},
+    // APT Satellite Holdings, 亞太衛星控股有限公司; its satellites 亞太5號,
+    // 亞太7號 (亚太五号: imaschina.com; 「亜太7号」: People's Daily, Japanese
+    // edition, 9 November 2009).
+    {"亞太衛星", "apstar"},
+    {"亚太卫星", "apstar"},
+    {"亞太", "apstar"},
+    {"亚太", "apstar"},
+    // China Satcom's satellites: 中星6B, 中星9號, 中星10號 (ChinaSat).
+    {"中星", "chinasat"},
+    // Chunghwa Telecom and Singtel's ST-1 and ST-2: 中新一號, 中新二號
+    // (Chinese Wikipedia, 中新二號).
+    {"中新", "st"},
+    // Thaicom, 泰星.
+    {"泰星", "thaicom"},
+    // KT SAT's Koreasat, 韓星 (韩星 in simplified script).
+    {"韓星", "koreasat"},
+    {"韩星", "koreasat"},
+};
+
+constexpr std::string_view kChineseDigits[] = {"〇", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+constexpr std::string_view kChineseZero = "零";
+constexpr std::string_view kChineseTen = "十";
+constexpr std::string_view kNumberSuffixes[] = {"號", "号"};
+constexpr std::string_view kSatelliteSuffixes[] = {"衛星", "卫星"};
+
+bool StartsWith(std::string_view s, std::string_view start) { return s.substr(0, start.size()) == start; }
+bool EndsWith(std::string_view s, std::string_view end) {
+  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+// The Chinese numeral at the start of `text`: 0 to 9, 10 for 十, -1 for none;
+// `length` is set to its bytes.
+int ChineseNumeral(std::string_view text, std::size_t& length) {
+  for (int d = 0; d < 10; ++d) {
+    if (StartsWith(text, kChineseDigits[d])) {
+      length = kChineseDigits[d].size();
+      return d;
+    }
+  }
+  if (StartsWith(text, kChineseZero)) {
+    length = kChineseZero.size();
+    return 0;
+  }
+  if (StartsWith(text, kChineseTen)) {
+    length = kChineseTen.size();
+    return 10;
+  }
+  return -1;
+}
+
+// Reads a run of Chinese numerals at the start of `text` as figures ("二" is
+// "2", "十一" is "11", "二十" is "20", "一〇" is "10"), moving `text` past it;
+// nullopt for none or a form no number is written in ("十十").
+std::optional<std::string> ChineseNumber(std::string_view& text) {
+  std::vector<int> run;
+  std::size_t length = 0;
+  std::string_view rest = text;
+  for (int n; (n = ChineseNumeral(rest, length)) >= 0;) {
+    run.push_back(n);
+    rest.remove_prefix(length);
+  }
+  if (run.empty()) return std::nullopt;
+  const auto ten = std::find(run.begin(), run.end(), 10);
+  std::string figures;
+  if (ten == run.end()) {
+    for (const int d : run) figures += static_cast<char>('0' + d);
+  } else {
+    const auto before = std::distance(run.begin(), ten);
+    const auto after = std::distance(ten + 1, run.end());
+    if (before > 1 || after > 1 || std::find(ten + 1, run.end(), 10) != run.end()) return std::nullopt;
+    const int tens = before == 1 ? run.front() : 1;
+    const int ones = after == 1 ? run.back() : 0;
+    if (tens == 0) return std::nullopt;
+    figures = std::to_string(tens * 10 + ones);
+  }
+  text = rest;
+  return figures;
+}
+
+bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); }
+
+}  // namespace
+
+std::span<const KnownName> KnownNames() { return kKnownNames; }
+
+void ApplyKnownNames(std::vector<Satellite>& tables) {
+  for (Satellite& s : tables) {
+    const std::string key = MatchKey(s.name);
+    for (const KnownName& k : kKnownNames) {
+      const std::int64_t apart = s.lon.count - k.table_lon.count;
+      if ((apart < -kSamePlace || apart > kSamePlace) || MatchKey(k.table) != key) continue;
+      s.name = std::string(k.name);
+      s.lon = k.lon;
+      AddAlias(s, k.name);
+      for (std::string_view rest = k.other_names; !rest.empty();) {
+        const std::size_t bar = rest.find('|');
+        AddAlias(s, rest.substr(0, bar));
+        rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+      }
+      break;
+    }
+  }
+}
+
+std::string LatinKeyOfChineseName(std::string key) {
+  for (const ChineseOperator& op : kChineseOperators) {
+    if (!StartsWith(key, op.chinese)) continue;
+    std::string_view rest = std::string_view(key).substr(op.chinese.size());
+    for (const std::string_view suffix : kSatelliteSuffixes) {
+      if (EndsWith(rest, suffix)) rest.remove_suffix(suffix.size());
+    }
+    for (const std::string_view suffix : kNumberSuffixes) {
+      if (EndsWith(rest, suffix)) rest.remove_suffix(suffix.size());
+    }
+    std::string latin(op.latin_key);
+    if (const std::optional<std::string> figures = ChineseNumber(rest)) {
+      latin += *figures;
+    } else if (rest.empty() || rest.front() < '0' || rest.front() > '9') {
+      return key;  // no number: not a satellite's name
+    }
+    if (!std::all_of(rest.begin(), rest.end(), IsAsciiAlnum)) return key;
+    return latin += rest;
+  }
+  return key;
+}
+
+}  // namespace dishaim

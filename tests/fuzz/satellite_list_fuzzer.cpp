@@ -1,0 +1,34 @@
+// The user's own list and satellites.xml, of arbitrary contents: read or
+// skipped with a warning, never a longitude beyond 180 or a nameless
+// satellite; and any typed name's key, Chinese operator names included.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dishaim/catalogue.h"
+#include "dishaim/satellite_list.h"
+#include "display_forms.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string> warnings;
+  // Both readers take every input: the list must read XML, the XML reader lists.
+  for (const bool xml : {false, true}) {
+    const std::vector<dishaim::Satellite> read = xml ? dishaim::ParseSatellitesXml("f.xml", input, warnings)
+                                                     : dishaim::ParseSatelliteList("f.csv", input, warnings);
+    for (const dishaim::Satellite& s : read) {
+      if (dishaim::MatchKey(s.name).empty()) dishaim::fuzz::Fail("a satellite without a name", input);
+      if (s.lon.count < -1800000 || s.lon.count > 1800000) dishaim::fuzz::Fail("longitude out of range", input);
+      if (s.files.empty()) dishaim::fuzz::Fail("a satellite from nowhere", input);
+    }
+    const std::vector<dishaim::Satellite> merged = dishaim::MergeSatellites(read);
+    for (const dishaim::Satellite& s : merged) {
+      if (dishaim::FindSatellites(merged, s.name).empty()) dishaim::fuzz::Fail("not found by its name", input);
+    }
+  }
+  (void)dishaim::MatchKey(input);
+  (void)dishaim::ReadLongitude(input);
+  return 0;
+}

@@ -1,0 +1,209 @@
+// Satellites as they are today: right names, slots' current occupants,
+// Chinese operator names, and the user's own lists.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "dishaim/catalogue.h"
+#include "dishaim/satellite_list.h"
+#include "dishaim/satellite_names.h"
+
+#include <unistd.h>
+
+namespace dishaim {
+namespace {
+
+const Catalogue& Today() {
+  static const Catalogue today = LoadCatalogue(DISHAIM_TODAY_FIXTURE);
+  return today;
+}
+
+// "AsiaSat 5 100.5E, ...": what a typed name picks.
+std::string Picked(const std::vector<const Satellite*>& found) {
+  std::string text;
+  for (const Satellite* s : found) text += (text.empty() ? "" : ", ") + s->name + " " + FormatLongitude(s->lon);
+  return text;
+}
+
+struct NameCase {
+  const char* label;
+  const char* typed;
+  const char* picked;  // "" when the name names none
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.label; }
+
+const NameCase kNames[] = {
+    // The letters a file name lost, and the name as the file spells it.
+    {"RightName", "Türksat 3A", "Türksat 3A 42E"},
+    {"TableSpelling", "Trksat 3A", "Türksat 3A 42E"},
+    // Two names of one satellite, each found on its own.
+    {"FirstOfTwoNames", "AsiaSat 6", "AsiaSat 6 / Thaicom 7 120E"},
+    {"SecondOfTwoNames", "thaicom-7", "AsiaSat 6 / Thaicom 7 120E"},
+    // A slot's former occupant names its successor.
+    {"Successor", "AsiaSat 5", "AsiaSat 5 100.5E"},
+    {"FormerOccupant", "AsiaSat 2", "AsiaSat 5 100.5E"},
+    // Operators' Chinese names, numbers in figures or Chinese numerals.
+    {"AsiaSatChinese", "亞洲衛星5號", "AsiaSat 5 100.5E"},
+    {"AsiaSatSimplifiedShort", "亚洲五号", "AsiaSat 5 100.5E"},
+    {"AsiaSatFormerChinese", "亞洲衛星二號", "AsiaSat 5 100.5E"},
+    {"AsiaSatSecondName", "亞洲衛星6號", "AsiaSat 6 / Thaicom 7 120E"},
+    {"ST2", "中新二號", "ST 2 88E"},
+    {"ChinaSatLetter", "中星6B", "ChinaSat 6B 115.5E"},
+    {"ChinaSatTen", "中星十號", "ChinaSat 10 110.5E"},
+    {"ChinaSatElevenWithWord", "中星十一號衛星", "ChinaSat 11 98E"},
+    {"Koreasat", "韓星5A號", "Koreasat 5A 113E"},
+    {"Thaicom", "泰星4號", "Thaicom 4 119.5E"},
+    {"Apstar", "亞太7號", "Apstar 7 76.5E"},
+    {"ApstarOperator", "亞太衛星6C", "Apstar 6C 134E"},
+    {"ChineseNameAndLongitude", "中星6B 115.5E", "ChinaSat 6B 115.5E"},
+    // Not a satellite's name: no number, a number of no satellite.
+    {"OperatorAlone", "中星", ""},
+    {"NoSuchNumber", "中星6Z", ""},
+    {"AsiaAlone", "亞洲", ""},
+};
+
+class TodayNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(TodayNames, PickExactly) {
+  ASSERT_EQ(Today().status, CatalogueStatus::kRead);
+  EXPECT_EQ(Picked(FindSatellites(Today().satellites, GetParam().typed)), GetParam().picked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Satellites, TodayNames, ::testing::ValuesIn(kNames),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// A slot's old and new tables are one satellite, with both tables' bands.
+TEST(Today, OldTableJoinsTheSuccessor) {
+  const auto found = FindSatellites(Today().satellites, "AsiaSat 5");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found.front()->files.size(), 2u);
+  EXPECT_EQ(DescribeBands(*found.front()), "C(H) Ku(V)");
+  for (const Satellite& s : Today().satellites) EXPECT_NE(s.name, "AsiaSat2");
+}
+
+// Every row names a satellite and a place; a row's table is found again
+// after renaming, at the row's place.
+TEST(Today, KnownNamesAreWellFormed) {
+  for (const KnownName& k : KnownNames()) {
+    EXPECT_FALSE(MatchKey(k.name).empty());
+    EXPECT_LE(std::llabs(k.lon.count), 1800000) << k.name;
+    std::vector<Satellite> tables(1);
+    tables[0].name = std::string(k.table);
+    tables[0].lon = k.table_lon;
+    tables[0].aliases = {tables[0].name};
+    ApplyKnownNames(tables);
+    EXPECT_EQ(tables[0].name, k.name);
+    EXPECT_EQ(FindSatellites(tables, k.table).size(), 1u) << k.table;
+  }
+}
+
+struct KeyCase {
+  const char* typed;
+  const char* key;
+};
+
+TEST(Today, ChineseNumbers) {
+  const KeyCase cases[] = {
+      {"中星十一", "chinasat11"}, {"中星二十", "chinasat20"}, {"中星二十一號", "chinasat21"},
+      {"中星一〇", "chinasat10"}, {"中星零", "chinasat0"},   {"亞太7號衛星", "apstar7"},
+      {"中星6b號", "chinasat6b"}, {"中星 6 B", "chinasat6b"},
+      // Forms no number is written in, and text after the number: unchanged.
+      {"中星十十", "中星十十"},    {"中星號", "中星號"},       {"中新二號x", "中新二號x"},
+      {"中星〇十", "中星〇十"},    {"中星6號B", "中星6號b"},
+  };
+  for (const KeyCase& c : cases) EXPECT_EQ(MatchKey(c.typed), c.key) << c.typed;
+}
+
+// --- The user's own list -----------------------------------------------------
+
+TEST(OwnList, ReadsWhatItCanAndSaysWhatItSkips) {
+  std::vector<std::string> warnings;
+  const std::string text =
+      "\xEF\xBB\xBF# comment\r\nname,longitude\r\n\r\n"
+      "\"Sat, Quoted\",105.5E,Other\r\n"
+      "Tabbed\t4w\n"
+      "Signed,-4.25\n"
+      "Edge,180W\n"
+      "Bad,181E\n"
+      "NoLongitude\n"
+      ",10E\n"
+      "\"Open,10E\n"
+      "Words,east\n";
+  const std::vector<Satellite> read = ParseSatelliteList("mine.csv", text, warnings);
+  ASSERT_EQ(read.size(), 4u);
+  EXPECT_EQ(read[0].name, "Sat, Quoted");
+  EXPECT_EQ(read[0].lon, Fixed4{1055000});
+  EXPECT_EQ(read[0].aliases, (std::vector<std::string>{"Sat, Quoted", "Other"}));
+  EXPECT_EQ(read[0].files, (std::vector<std::string>{"mine.csv:4"}));
+  EXPECT_EQ(read[1].lon, Fixed4{-40000});
+  EXPECT_EQ(read[2].lon, Fixed4{-42500});
+  EXPECT_EQ(read[3].lon, Fixed4{-1800000});
+  EXPECT_TRUE(read[0].bands.Empty());
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "mine.csv: line 8: skipped: the longitude \"181E\" cannot be read (like 105.5E, 4W or -4)",
+                          "mine.csv: line 9: skipped: no longitude after the name",
+                          "mine.csv: line 10: skipped: no name",
+                          "mine.csv: line 11: skipped: a quote is not closed",
+                          "mine.csv: line 12: skipped: the longitude \"east\" cannot be read (like 105.5E, 4W or -4)"}));
+}
+
+TEST(OwnList, SatellitesXml) {
+  std::vector<std::string> warnings;
+  std::ifstream in(DISHAIM_LISTS_FIXTURE "/satellites.xml", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<Satellite> read = ParseSatellitesXml("satellites.xml", text, warnings);
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[0].name, "AsiaSat 7");
+  EXPECT_EQ(read[0].lon, Fixed4{1055000});
+  EXPECT_EQ(DescribeBands(read[0]), "C(H) Ku(V)");
+  EXPECT_EQ(read[1].name, "Hispasat");
+  EXPECT_EQ(read[1].lon, Fixed4{-300000});
+  EXPECT_EQ(DescribeBands(read[1]), "Ku(R)");
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0], "satellites.xml: <sat> 3 \"Far Away\": skipped: its position is not tenths of a degree from -1800 to 1800");
+  EXPECT_EQ(warnings[1], "satellites.xml: <sat> 4 \"105.5E\": skipped: it has no name");
+}
+
+TEST(OwnList, BrokenXmlIsOneWarning) {
+  std::vector<std::string> warnings;
+  EXPECT_TRUE(ParseSatellitesXml("x.xml", "<satellites><sat name=\"A\" position=\"1\">", warnings).empty());
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].rfind("x.xml: not read: ", 0), 0u) << warnings[0];
+  warnings.clear();
+  EXPECT_TRUE(ParseSatellitesXml("y.xml", "<other/>", warnings).empty());
+  EXPECT_EQ(warnings, (std::vector<std::string>{"y.xml: no <sat> inside <satellites>"}));
+}
+
+// A folder of tables and the user's list read as one: a satellite in both is
+// one, named as the tables name it; the list's own satellites join them.
+TEST(OwnList, CombinedWithTables) {
+  const Catalogue list = LoadCatalogue(DISHAIM_LISTS_FIXTURE "/own.csv");
+  EXPECT_EQ(list.status, CatalogueStatus::kRead);
+  EXPECT_FALSE(list.folder);
+  EXPECT_EQ(list.warnings.size(), 2u);
+  const Catalogue all = CombineCatalogues({Today(), list});
+  EXPECT_EQ(all.status, CatalogueStatus::kRead);
+  const auto asiasat5 = FindSatellites(all.satellites, "AsiaSat 5");
+  ASSERT_EQ(asiasat5.size(), 1u);
+  EXPECT_EQ(asiasat5.front()->files.size(), 3u);
+  EXPECT_EQ(Picked(FindSatellites(all.satellites, "Comma, Inc")), "My Test Sat 30W");
+  EXPECT_EQ(all.satellites.size(), Today().satellites.size() + 1);
+}
+
+TEST(OwnList, ListWithNothingReadable) {
+  const std::string path = std::filesystem::temp_directory_path() /
+                           ("dishaim-empty-list-" + std::to_string(::getpid()) + ".csv");
+  std::ofstream(path) << "# nothing\nOnly a name\n";
+  const Catalogue c = LoadCatalogue(path);
+  std::filesystem::remove(path);
+  EXPECT_EQ(c.status, CatalogueStatus::kNoUsableTable);
+  EXPECT_EQ(c.warnings.size(), 1u);
+}
+
+}  // namespace
+}  // namespace dishaim
