@@ -97,7 +97,7 @@ void FollowSun(std::chrono::year_month_day day, SkyChart& chart) {
 }  // namespace
 
 SunAtSatellite SunFor(const SkyChart& chart, const SkySatellite& satellite, double threshold_deg) {
-  const double sat_east = static_cast<double>(satellite.lon_count) / Fixed4::kScale;
+  const double sat_east = static_cast<double>(satellite.lon.count) / Fixed4::kScale;
   SunAtSatellite sun;
   sun.outages = SunOutages(chart.site_lon_east, chart.site_lat, sat_east, chart.year_from,
                            chart.year_to, threshold_deg);

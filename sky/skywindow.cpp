@@ -521,7 +521,7 @@ void SkyWindow::ShowSelection() {
 QString SkyWindow::SunText() {
   const SkySatellite& s = chart_.satellites[selected_];
   const double threshold = OutageThresholdDeg(dish_->value(), frequency_->value());
-  const SunKey key{s.lon_count, chart_.site_lon_east, chart_.site_lat, chart_.day_from, threshold};
+  const SunKey key{s.lon.count, chart_.site_lon_east, chart_.site_lat, chart_.day_from, threshold};
   if (sun_key_ != key) {
     sun_ = SunFor(chart_, s, threshold);
     sun_key_ = key;

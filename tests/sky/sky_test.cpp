@@ -592,7 +592,7 @@ void SkyTest::panelGivesTheSunOutagesAndTheShadow() {
   SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
   int at105_5 = -1;
   for (int i = 0; i < static_cast<int>(window.chart().satellites.size()); ++i) {
-    if (window.chart().satellites[i].lon_count == 1055000) at105_5 = i;
+    if (window.chart().satellites[i].lon.count == 1055000) at105_5 = i;
   }
   QVERIFY(at105_5 >= 0);
   window.Select(at105_5);
