@@ -1,6 +1,5 @@
 #include "places.h"
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,16 +14,10 @@ namespace {
 
 constexpr std::size_t kMaxSuggestions = 8;
 
-std::string FromEnvironment(const char* name, std::string_view fallback) {
-  const char* value = std::getenv(name);
-  return value && *value ? std::string(value) : std::string(fallback);
-}
-
 // The districts and, when installed, the world's cities; what could not be
 // read is said on standard error.
 PlaceIndex OpenPlaces() {
-  const std::string xml = FromEnvironment("DISHAIM_LOCATIONS", kDefaultLocationsXml);
-  const std::string mo = FromEnvironment("DISHAIM_LOCATIONS_MO", kDefaultLocationsMo);
+  const auto [xml, mo] = WorldListFilesFromEnvironment();
   std::vector<Place> all = TaiwanDistricts().places;
   PlaceList cities = LoadWorldCities(xml, mo);
   switch (cities.status) {

@@ -25,6 +25,7 @@ namespace dishaim::sky {
 
 class ChartView;
 class LnbView;
+class PlaceSearch;
 
 class SkyWindow : public QWidget {
   Q_OBJECT
@@ -57,6 +58,8 @@ class SkyWindow : public QWidget {
   void RestoreSettings();
 
   void Site_Change();
+  void Place_Choose(const QString& lonText, const QString& latText, const QString& name);
+  void Site_Edit();
   void Motor_Change();
   void Mask_Change();
   void Stroke_Finish();
@@ -79,6 +82,7 @@ class SkyWindow : public QWidget {
   int selected_ = -1;
   bool restoring_ = false;
 
+  PlaceSearch* places_ = nullptr;
   QLineEdit* lon_ = nullptr;
   QRadioButton* east_ = nullptr;
   QRadioButton* west_ = nullptr;

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -209,6 +210,14 @@ std::string Translated(const XmlName& name, const MessageCatalogue* names) {
 }
 
 }  // namespace
+
+WorldListFiles WorldListFilesFromEnvironment() {
+  const auto from = [](const char* name, std::string_view fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::string(value) : std::string(fallback);
+  };
+  return {from("DISHAIM_LOCATIONS", kDefaultLocationsXml), from("DISHAIM_LOCATIONS_MO", kDefaultLocationsMo)};
+}
 
 double PointingShiftPerKmDeg(double lat) {
   constexpr double kDegPerRad = 180 / 3.14159265358979323846;
@@ -538,6 +547,7 @@ PlaceIndex::PlaceIndex(std::vector<Place> places) : places_(std::move(places)) {
         }
         if (!states[r]->empty()) {
           add(*n + *states[r] + *countries[r], PlaceFit::kName);
+          add(*n + *countries[r] + *states[r], PlaceFit::kName);  // as PlaceLabel writes it
           add(*countries[r] + *states[r] + *n, PlaceFit::kName);
         }
       }

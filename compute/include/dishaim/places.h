@@ -41,6 +41,14 @@ inline constexpr std::string_view kDefaultLocationsXml = "/usr/share/libgweather
 inline constexpr std::string_view kDefaultLocationsMo =
     "/usr/share/locale/zh_TW/LC_MESSAGES/libgweather-4.0-locations.mo";
 
+// The world list's two files: $DISHAIM_LOCATIONS and $DISHAIM_LOCATIONS_MO
+// where set and not empty, else Debian's.
+struct WorldListFiles {
+  std::string xml;
+  std::string mo;
+};
+WorldListFiles WorldListFilesFromEnvironment();
+
 // Files larger than this are not read: the real list is 1.7 MB.
 inline constexpr std::uintmax_t kMaxPlaceFileBytes = std::uintmax_t{64} << 20;
 
