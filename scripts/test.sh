@@ -53,8 +53,8 @@ section "fuzzers (${fuzz_seconds} s each, under the sanitizers)"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DDISHAIM_BUILD_GUI=OFF \
   -DDISHAIM_WERROR=ON -DDISHAIM_SANITIZE=ON -DDISHAIM_FUZZ=ON
-cmake --build build-fuzz -j "$jobs" --target typed_text_fuzzer batch_line_fuzzer catalogue_fuzzer
-for fuzzer in typed_text batch_line catalogue; do
+cmake --build build-fuzz -j "$jobs" --target typed_text_fuzzer batch_line_fuzzer catalogue_fuzzer places_fuzzer
+for fuzzer in typed_text batch_line catalogue places; do
   work=$(mktemp -d)
   cp -r "tests/fuzz/corpus/$fuzzer" "$work/corpus"
   # A crash, a sanitizer report or a shown text outside the program's forms

@@ -246,6 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadTable{"short_code", "10\t臺北市\t大同區\t25.06\t121.51\n"},
                     BadTable{"letters_in_code", "1O3\t臺北市\t大同區\t25.06\t121.51\n"},
                     BadTable{"empty_name", "103\t臺北市\t\t25.06\t121.51\n"},
+                    BadTable{"marks_only", "103\t臺北市\t、 ．\t25.06\t121.51\n"},
                     BadTable{"not_utf8", "103\t\xFF\xFE\t大同區\t25.06\t121.51\n"},
                     BadTable{"latitude_past_pole", "103\t臺北市\t大同區\t90.5\t121.51\n"},
                     BadTable{"longitude_past_180", "103\t臺北市\t大同區\t25.06\t180.01\n"},
@@ -396,6 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "<city><_name>X</_name><coordinates>nan inf</coordinates></city>",
                     "<city><_name>X</_name><coordinates>1e1 2</coordinates></city>",
                     "<city><_name></_name><coordinates>1 2</coordinates></city>",
+                    "<city><_name> - , </_name><coordinates>1 2</coordinates></city>",
                     "<city><_name>&#xFF;&#xD800;</_name><coordinates>1 2</coordinates></city>"));
 
 TEST(WorldCities, NeitherBrokenXmlNorEntitiesAreTakenForCities) {

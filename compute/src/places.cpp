@@ -271,6 +271,10 @@ PlaceList ParseDistrictTable(std::string_view tsv) {
       skip("a name is empty or not UTF-8");
       continue;
     }
+    if (PlaceKey(field[2]).empty()) {
+      skip("the district's name has nothing to search it by");
+      continue;
+    }
     const std::optional<double> lat = PlainDegrees(field[3], 90);
     const std::optional<double> lon = PlainDegrees(field[4], 180);
     if (!lat || !lon) {
@@ -386,9 +390,14 @@ PlaceList ParseWorldCities(std::string_view xml, const MessageCatalogue* names) 
     const XmlName name = NameOf(city);
     const std::string coordinates(Trimmed(city.child("coordinates").child_value()));
     const auto skip = [&](const std::string& why) {
-      list.warnings.push_back("Locations.xml: a city in " + country_en + " skipped: " + why);
+      list.warnings.push_back("Locations.xml: a city in " + (IsUtf8(country_en) ? country_en : "a country") +
+                              " skipped: " + why);
     };
     if (name.text.empty() || !IsUtf8(name.text)) return skip("no name, or one not in UTF-8");
+    if (!IsUtf8(country_en) || (state && !IsUtf8(state->text))) {
+      return skip("its country's or state's name is not UTF-8");
+    }
+    if (PlaceKey(name.text).empty()) return skip("\"" + name.text + "\" has nothing to search it by");
     const std::size_t blank = coordinates.find(' ');
     const std::string_view lat_text = std::string_view(coordinates).substr(0, blank);
     const std::string_view lon_text =

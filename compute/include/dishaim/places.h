@@ -88,7 +88,8 @@ struct PlaceList {
 // longitude" (TAB-separated), then one district a row. A UTF-8 byte-order
 // mark and CR LF endings are accepted. A row is skipped with a warning
 // naming its line when it does not have five fields, its postal code is not
-// three digits, a name is empty or not UTF-8, or a coordinate is not a plain
+// three digits, a name is empty, not UTF-8 or only marks PlaceKey leaves
+// out, or a coordinate is not a plain
 // decimal number (no blanks, no exponent) within [-90, 90] or [-180, 180].
 // A wrong header makes the whole text kUnreadable.
 PlaceList ParseDistrictTable(std::string_view tsv);
@@ -113,8 +114,8 @@ std::optional<MessageCatalogue> ParseMessageCatalogue(std::string_view bytes, st
 
 // The cities (<city> elements under <country> or <state>) of libgweather's
 // Locations.xml, named through `names` when given (nullptr: English). A city
-// without a name or with coordinates that are not two plain decimal numbers
-// in range is skipped with a warning; text that is not well-formed XML is
+// without a name (or one of marks only) or with coordinates that are not two
+// plain decimal numbers in range is skipped with a warning; text that is not well-formed XML is
 // kUnreadable. Entities beyond XML's five and character references are not
 // expanded.
 PlaceList ParseWorldCities(std::string_view xml, const MessageCatalogue* names);
