@@ -2,6 +2,7 @@
 //
 // The command line is read once (request.h), each mode has its runner
 // (modes.h), and what is printed and the exit statuses are in output.h.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,13 +10,17 @@
 #include "dishaim/version.h"
 #include "modes.h"
 #include "output.h"
+#include "places.h"
 #include "request.h"
 
 namespace {
 
 using namespace dishaim::cli;
 
-int Run(const Request& request) {
+int Run(Request request) {
+  if (request.at) {
+    if (const std::optional<int> refused = ResolveAt(request)) return *refused;
+  }
   switch (request.mode) {
     case Mode::kHelp:
       Write(stdout, HelpText());
@@ -24,6 +29,7 @@ int Run(const Request& request) {
       Write(stdout, std::string("dishaim-cli ") + dishaim::kVersionText + "\n");
       return kExitAnswered;
     case Mode::kBatch: return RunBatch();
+    case Mode::kFindSite: return RunFindSite(request);
     case Mode::kSingle: return RunSingle(request);
     case Mode::kSat: return RunSat(request);
     case Mode::kList: return RunList(request);

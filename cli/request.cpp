@@ -123,6 +123,24 @@ constexpr std::array kOptionTable = {
               "(its name ending in .xml) or your own list, one satellite a line:\n"
               "NAME,LONGITUDE[,OTHER NAME...] (105.5E, 4W or -4). Given more\n"
               "than once, every one is read and a satellite in several is one."},
+    OptionDoc{"--find-site", "TEXT",
+              "--find-site TEXT\n"
+              "Every place that TEXT names, best first, as TSV after a header line:\n"
+              "name, county or country, latitude, longitude (signed degrees, North\n"
+              "and East positive) and source. Taiwan's districts (TGOS, Ministry of\n"
+              "the Interior, 2016: by name, with or without county and 市 縣 區 鄉\n"
+              "鎮, 台 or 臺, or postal code) and the world's cities (libgweather's\n"
+              "list, by Chinese or English name, with or without country or\n"
+              "state; $DISHAIM_LOCATIONS and $DISHAIM_LOCATIONS_MO name its\n"
+              "files, else /usr/share/libgweather-4/Locations.xml and its zh_TW\n"
+              "catalogue). A name that fits nothing exits 2."},
+    OptionDoc{"--at", "PLACE",
+              "--at PLACE\n"
+              "Stands for SITE_LON SITE_LAT in every mode: the one place PLACE names\n"
+              "whole (as --find-site lists it first; the start of a name or a county\n"
+              "alone names none), answered exactly as its coordinates would be.\n"
+              "Standard error says where it is and how far off it may be. A name\n"
+              "that fits none or several places exits 2 and lists them."},
     OptionDoc{"--batch", "",
               "--batch\n"
               "Reads lines of six TAB-separated fields from standard input\n"
@@ -150,15 +168,17 @@ constexpr std::string_view kUsage =
     "       dishaim-cli [--date YYYY-MM-DD] --arc SITE_LON SITE_LAT [--step DEG]\n"
     "       dishaim-cli [--date YYYY-MM-DD] [--catalogue DIR] --chart FILE SITE_LON SITE_LAT\n"
     "                   [--size WxH]\n"
+    "       dishaim-cli --find-site TEXT\n"
     "       dishaim-cli --batch\n"
-    "       dishaim-cli --help | --version\n";
+    "       dishaim-cli --help | --version\n"
+    "   (--at PLACE may stand for SITE_LON SITE_LAT in each)\n";
 
 constexpr std::string_view kExitHelp =
     "Exit status: 0 answered; 1 refused (an empty value, a number too large,\n"
     "or angles that are not finite), no catalogue or no table read in it,\n"
     "or output not written;\n"
     "2 usage error, or an argument that cannot be read (a value, a date, a\n"
-    "satellite name that fits none or several); 3 beyond coverage (or,\n"
+    "satellite name or a place that fits none or several); 3 beyond coverage (or,\n"
     "with --motor, beyond the motor's travel). With\n"
     "--batch a refusal or a beyond-coverage answer is an answer: 0 when every\n"
     "line got one, 1 when a line was malformed or the output failed.\n";
@@ -181,6 +201,7 @@ std::string NeedsValue(std::string_view option, std::string_view value) {
   if (value == "DIR") return std::string(option) + " needs a folder";
   if (value == "FILE") return std::string(option) + " needs a file";
   if (value == "NAME") return std::string(option) + " needs a satellite name";
+  if (value == "TEXT" || value == "PLACE") return std::string(option) + " needs a place name";
   if (value == "YYYY-MM-DD") return std::string(option) + " needs a day, YYYY-MM-DD";
   if (value == "WxH") return std::string(option) + " needs WIDTHxHEIGHT";
   if (value == "YYYY") return std::string(option) + " needs a year";
@@ -514,6 +535,20 @@ Parsed ParseRequest(std::span<const std::string_view> args) {
   if (r.motor && (batch || arc || list || chart)) {
     return Fail("--motor goes with SAT SITE_LON SITE_LAT or --sat NAME");
   }
+  if (const auto& text = value("--find-site")) {
+    if (batch || arc || list || sat || chart || r.motor || r.sun_outage || r.sun_align ||
+        value("--at") || value("--date") || value("--catalogue") || value("--limit")) {
+      return Fail("--find-site goes alone");
+    }
+    if (!positional.empty()) return Fail("unexpected argument " + Quoted(positional[0]));
+    r.mode = Mode::kFindSite;
+    r.find_text = std::string(*text);
+    return Parsed{r, {}};
+  }
+  if (const auto& at = value("--at")) {
+    if (batch) return Fail("--at does not go with --batch");
+    r.at = std::string(*at);
+  }
   std::string error;
   if (!ReadSunOptions(value, r, error)) return Fail(error);
   if (const auto& limit = value("--limit")) {
@@ -543,8 +578,11 @@ Parsed ParseRequest(std::span<const std::string_view> args) {
   if (arc || list || sat || chart) {
     r.mode = arc ? Mode::kArc : list ? Mode::kList : sat ? Mode::kSat : Mode::kChart;
     const char* mode = arc ? "--arc" : list ? "--list" : sat ? "--sat NAME" : "--chart FILE";
-    if (positional.size() < 2) return Fail(std::string(mode) + " needs SITE_LON and SITE_LAT");
-    if (positional.size() > 2) return Fail("unexpected argument " + Quoted(positional[2]));
+    const std::size_t site_values = r.at ? 0 : 2;
+    if (positional.size() < site_values) {
+      return Fail(std::string(mode) + " needs SITE_LON and SITE_LAT, or --at PLACE");
+    }
+    if (positional.size() > site_values) return Fail("unexpected argument " + Quoted(positional[site_values]));
     if (sat) r.sat_name = std::string(*value("--sat"));
     if (const auto& step = value("--step")) {
       const std::optional<Fixed4> parsed = ParseStep(*step, error);
@@ -562,8 +600,8 @@ Parsed ParseRequest(std::span<const std::string_view> args) {
         return Fail("--size " + Quoted(*size) + ": write WIDTHxHEIGHT, from 200x150 to 8000x8000");
       }
     }
-    if (!Read("SITE_LON", positional[0], Axis::kLongitude, r.site_lon, error) ||
-        !Read("SITE_LAT", positional[1], Axis::kLatitude, r.site_lat, error)) {
+    if (!r.at && (!Read("SITE_LON", positional[0], Axis::kLongitude, r.site_lon, error) ||
+                  !Read("SITE_LAT", positional[1], Axis::kLatitude, r.site_lat, error))) {
       return Fail(error);
     }
     return Parsed{r, {}};
@@ -571,11 +609,12 @@ Parsed ParseRequest(std::span<const std::string_view> args) {
 
   r.mode = Mode::kSingle;
   if (positional.empty()) return Fail("no values given");
-  if (positional.size() < 3) return Fail("expected SAT SITE_LON SITE_LAT");
-  if (positional.size() > 3) return Fail("unexpected argument " + Quoted(positional[3]));
-  if (!Read("SAT", positional[0], Axis::kLongitude, r.sat, error) ||
-      !Read("SITE_LON", positional[1], Axis::kLongitude, r.site_lon, error) ||
-      !Read("SITE_LAT", positional[2], Axis::kLatitude, r.site_lat, error)) {
+  const std::size_t values = r.at ? 1 : 3;
+  if (positional.size() < values) return Fail("expected SAT SITE_LON SITE_LAT");
+  if (positional.size() > values) return Fail("unexpected argument " + Quoted(positional[values]));
+  if (!Read("SAT", positional[0], Axis::kLongitude, r.sat, error)) return Fail(error);
+  if (!r.at && (!Read("SITE_LON", positional[1], Axis::kLongitude, r.site_lon, error) ||
+                !Read("SITE_LAT", positional[2], Axis::kLatitude, r.site_lat, error))) {
     return Fail(error);
   }
   return Parsed{r, {}};

@@ -25,6 +25,7 @@ enum class Mode {
   kArc,      // --arc SITE_LON SITE_LAT
   kChart,    // --chart FILE SITE_LON SITE_LAT
   kBatch,    // --batch
+  kFindSite, // --find-site TEXT
   kHelp,     // --help, -h
   kVersion,  // --version
 };
@@ -63,6 +64,10 @@ struct Request {
   std::optional<Argument> site_lon;
   std::optional<Argument> site_lat;
   std::string sat_name;    // kSat
+  std::string find_text;   // kFindSite
+  // --at PLACE, standing for SITE_LON SITE_LAT: resolved into them before
+  // the mode runs (places.h), so every mode answers as for the numbers.
+  std::optional<std::string> at;
   std::string chart_file;  // kChart
   // --catalogue, each time given, in order; none: the default.
   std::vector<std::string> catalogues;

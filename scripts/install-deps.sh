@@ -7,6 +7,8 @@ packages=(
   # build
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6-dev
+  # the XML reader of the world's cities
+  libpugixml-dev
   # tests, benchmarks, sanitizers and fuzzing
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3
   # the window's Traditional Chinese faces (for 新細明體 and 標楷體), and
@@ -17,6 +19,8 @@ packages=(
   # satellites by name: LinuxTV's DVB-S tuning tables, and satellites.xml read with pugixml
   libpugixml-dev
   dtv-scan-tables
+  # sites by name: the world's cities, with their zh_TW names
+  libgweather-4-common
   # a display for running the window on a machine without one
   xvfb xauth
   # packaging checks

@@ -53,8 +53,8 @@ section "fuzzers (${fuzz_seconds} s each, under the sanitizers)"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DDISHAIM_BUILD_GUI=OFF \
   -DDISHAIM_WERROR=ON -DDISHAIM_SANITIZE=ON -DDISHAIM_FUZZ=ON
-cmake --build build-fuzz -j "$jobs" --target typed_text_fuzzer batch_line_fuzzer catalogue_fuzzer satellite_list_fuzzer
-for fuzzer in typed_text batch_line catalogue satellite_list; do
+cmake --build build-fuzz -j "$jobs" --target typed_text_fuzzer batch_line_fuzzer catalogue_fuzzer satellite_list_fuzzer places_fuzzer
+for fuzzer in typed_text batch_line catalogue satellite_list places; do
   work=$(mktemp -d)
   cp -r "tests/fuzz/corpus/$fuzzer" "$work/corpus"
   # A crash, a sanitizer report or a shown text outside the program's forms
@@ -82,9 +82,11 @@ for launcher in org.example.dishaim.desktop org.example.dishaim.sky.desktop; do
     { echo "no $launcher in $deb" >&2; exit 1; }
 done
 grep -q 'Recommends:.*dtv-scan-tables' <<< "$info" || { echo "no catalogue recommended by $deb" >&2; exit 1; }
+grep -q 'Recommends:.*libgweather-4-common' <<< "$info" || { echo "no world cities recommended by $deb" >&2; exit 1; }
 grep -q '\./usr/share/doc/dishaim/copyright$' <<< "$contents" || { echo "no copyright file in $deb" >&2; exit 1; }
 copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/dishaim/copyright)
 grep -qw MIT <<< "$copyright" || { echo "the copyright file in $deb does not name the MIT licence" >&2; exit 1; }
+grep -q '^License: OGDL-Taiwan-1.0$' <<< "$copyright" || { echo "the copyright file in $deb does not credit the districts' source" >&2; exit 1; }
 passed=$((passed + 1))
 if [[ ${CI:-} == true ]]; then
   # Install it as a user would, start both programs, and take it away again.

@@ -28,6 +28,7 @@
 #include "chartview.h"
 #include "colours.h"
 #include "fonts.h"
+#include "placesearch.h"
 #include "skywords.h"
 
 namespace dishaim::sky {
@@ -39,6 +40,7 @@ const QString kLonText = QStringLiteral("site/longitude");
 const QString kLonWest = QStringLiteral("site/west");
 const QString kLatText = QStringLiteral("site/latitude");
 const QString kLatNorth = QStringLiteral("site/north");
+const QString kPlace = QStringLiteral("site/place");
 const QString kToday = QStringLiteral("date/today");
 const QString kDate = QStringLiteral("date/day");
 const QString kMask = QStringLiteral("horizon/heights");
@@ -95,6 +97,7 @@ SkyWindow::~SkyWindow() = default;
 // --- Building the window -------------------------------------------------------
 
 void SkyWindow::CreateSiteRow() {
+  places_ = new PlaceSearch(this);
   lon_ = new QLineEdit(this);
   lon_->setObjectName(QStringLiteral("longitude"));
   lon_->setAccessibleName(QStringLiteral("天線經度"));
@@ -211,6 +214,8 @@ void SkyWindow::CreateSelectionPanel() {
 
 void SkyWindow::LayOut() {
   auto* site = new QHBoxLayout;
+  site->addWidget(places_);
+  site->addSpacing(12);
   site->addWidget(new QLabel(QStringLiteral("經度"), this));
   site->addWidget(lon_);
   site->addWidget(east_);
@@ -280,6 +285,13 @@ void SkyWindow::ConnectHandlers() {
   for (QRadioButton* side : {east_, west_, north_, south_}) {
     connect(side, &QRadioButton::toggled, this, &SkyWindow::Site_Change);
   }
+  // Typed by hand, the site is no longer the place chosen by name.
+  connect(places_, &PlaceSearch::placeChosen, this, &SkyWindow::Place_Choose);
+  connect(lon_, &QLineEdit::textEdited, this, &SkyWindow::Site_Edit);
+  connect(lat_, &QLineEdit::textEdited, this, &SkyWindow::Site_Edit);
+  for (QRadioButton* side : {east_, west_, north_, south_}) {
+    connect(side, &QRadioButton::clicked, this, &SkyWindow::Site_Edit);
+  }
   connect(today_, &QCheckBox::toggled, this, &SkyWindow::Site_Change);
   connect(date_, &QDateEdit::dateChanged, this, &SkyWindow::Site_Change);
   connect(motor_, &QCheckBox::toggled, this, &SkyWindow::Motor_Change);
@@ -304,6 +316,7 @@ void SkyWindow::RestoreSettings() {
   (settings_->value(kLonWest, false).toBool() ? west_ : east_)->setChecked(true);
   lat_->setText(settings_->value(kLatText, QStringLiteral("25.05")).toString());
   (settings_->value(kLatNorth, true).toBool() ? north_ : south_)->setChecked(true);
+  places_->ShowPlace(settings_->value(kPlace).toString());
   today_->setChecked(settings_->value(kToday, true).toBool());
   const QDate day = QDate::fromString(settings_->value(kDate).toString(), Qt::ISODate);
   date_->setDate(day.isValid() ? day : QDate::currentDate());
@@ -344,6 +357,25 @@ void SkyWindow::Site_Change() {
   date_->setEnabled(!today_->isChecked());
   SaveSite();
   Rebuild();
+}
+
+// A place chosen by name: its coordinates into the fields, which stay
+// editable, as a magnitude and a side; one rebuild for the four changes.
+void SkyWindow::Place_Choose(const QString& lonText, const QString& latText, const QString& name) {
+  const auto magnitude = [](const QString& text) { return text.startsWith(u'-') ? text.mid(1) : text; };
+  restoring_ = true;
+  lon_->setText(magnitude(lonText));
+  (lonText.startsWith(u'-') ? west_ : east_)->setChecked(true);
+  lat_->setText(magnitude(latText));
+  (latText.startsWith(u'-') ? south_ : north_)->setChecked(true);
+  restoring_ = false;
+  settings_->setValue(kPlace, name);
+  Site_Change();
+}
+
+void SkyWindow::Site_Edit() {
+  places_->Forget();
+  settings_->remove(kPlace);
 }
 
 void SkyWindow::Motor_Change() {

@@ -26,6 +26,7 @@ namespace dishaim::sky {
 
 class ChartView;
 class LnbView;
+class PlaceSearch;
 
 class SkyWindow : public QWidget {
   Q_OBJECT
@@ -58,6 +59,8 @@ class SkyWindow : public QWidget {
   void RestoreSettings();
 
   void Site_Change();
+  void Place_Choose(const QString& lonText, const QString& latText, const QString& name);
+  void Site_Edit();
   void Motor_Change();
   void Dish_Change();
   void Mask_Change();
@@ -92,6 +95,7 @@ class SkyWindow : public QWidget {
   SunAtSatellite sun_;
   bool restoring_ = false;
 
+  PlaceSearch* places_ = nullptr;
   QLineEdit* lon_ = nullptr;
   QRadioButton* east_ = nullptr;
   QRadioButton* west_ = nullptr;

@@ -38,6 +38,8 @@ copyright=$usr/share/doc/dishaim/copyright
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$copyright" ||
   fail "copyright is not in Debian's machine-readable form"
 grep -q '^License: Expat$' "$copyright" && grep -qw MIT "$copyright" || fail "copyright names no MIT licence"
+grep -q '^Files: compute/data/taiwan-districts.tsv$' "$copyright" && grep -q 'TGOS, Ministry of the Interior' "$copyright" ||
+  fail "copyright does not credit the districts' source"
 terms=$(sed -n '/^Permission is hereby granted/,$p' "$(dirname "$0")/../../LICENSE" | sed 's/^$/./; s/^/ /')
 [[ $(tail -n "$(wc -l <<< "$terms")" "$copyright") == "$terms" ]] ||
   fail "copyright does not end with the terms of LICENSE"
@@ -46,4 +48,8 @@ terms=$(sed -n '/^Permission is hereby granted/,$p' "$(dirname "$0")/../../LICEN
 [[ $("$usr/bin/dishaim-cli" --version) == $("$build/cli/dishaim-cli" --version) ]] ||
   fail "dishaim-cli --version"
 [[ $("$usr/bin/dishaim-cli" 100.5 121.5 25 | head -2) == $'方位角 222.2489\n仰角 52.5193' ]] || fail "dishaim-cli answer"
+# The districts are inside the installed tool, with no world list at all.
+[[ $(DISHAIM_LOCATIONS=/nonexistent "$usr/bin/dishaim-cli" --find-site 竹北 2> /dev/null) == \
+   $'地點\t縣市或國家\t緯度\t經度\t來源\n竹北市\t新竹縣\t24.83816209\t120.9948704\tTGOS' ]] ||
+  fail "dishaim-cli --find-site installed"
 echo "install: all files in place"

@@ -1,0 +1,42 @@
+# --at PLACE answers exactly as the coordinates --find-site gives for it.
+# -DCLI -DPLACE -DARGS (separated by |, with @SITE@ where the site goes)
+# and the world list's fixture in DISHAIM_LOCATIONS and DISHAIM_LOCATIONS_MO.
+execute_process(COMMAND ${CLI} --find-site ${PLACE} RESULT_VARIABLE code OUTPUT_VARIABLE found)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "--find-site ${PLACE} exited ${code}")
+endif()
+# The first place found: name, region, latitude, longitude, source.
+string(REGEX MATCH "\n[^\n]*" first "${found}")
+string(STRIP "${first}" first)
+string(REPLACE "\t" ";" first "${first}")
+list(GET first 2 lat)
+list(GET first 3 lon)
+
+string(REPLACE "|" ";" template "${ARGS}")
+foreach(way numbers place)
+  set(args "")
+  foreach(arg IN LISTS template)
+    if(arg STREQUAL "@SITE@")
+      if(way STREQUAL "numbers")
+        list(APPEND args ${lon} ${lat})
+      else()
+        list(APPEND args --at ${PLACE})
+      endif()
+    else()
+      list(APPEND args "${arg}")
+    endif()
+  endforeach()
+  execute_process(COMMAND ${CLI} ${args} RESULT_VARIABLE code_${way} OUTPUT_VARIABLE out_${way}
+    ERROR_VARIABLE err_${way})
+endforeach()
+if(NOT code_numbers STREQUAL code_place OR NOT out_numbers STREQUAL out_place)
+  message(FATAL_ERROR "--at ${PLACE} (${lon} ${lat}), ${ARGS}:\n"
+    "with the numbers, exit ${code_numbers}:\n${out_numbers}\n"
+    "with the place, exit ${code_place}:\n${out_place}")
+endif()
+if(out_place STREQUAL "")
+  message(FATAL_ERROR "${ARGS}: no answer to compare\n${err_place}")
+endif()
+if(NOT err_place MATCHES "dishaim-cli: --at \"[^\"]*\": [^\n]* 經度 ${lon} 緯度 ${lat}（[^\n]*指向最多差 0[.]0[0-9][0-9] 度）")
+  message(FATAL_ERROR "--at ${PLACE} does not say where it is:\n${err_place}")
+endif()
