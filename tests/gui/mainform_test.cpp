@@ -699,8 +699,8 @@ void pressKey(int key, bool repeat) {
 }  // namespace
 
 void MainFormTest::enterPressesTheFocusedButton_data() {
-  // As on the Windows desktop, Enter presses the focused button (Space
-  // always did); a held Enter presses it once, not once per repeat.
+  // As on the Windows desktop, Enter presses the focused button, as Space
+  // does; a held Enter presses it once, not once per repeat.
   QTest::addColumn<QString>("button");
   QTest::addColumn<int>("key");
   QTest::addColumn<bool>("repeat");
