@@ -1,6 +1,7 @@
 // One full repaint of the sky chart with the whole catalogue (Debian's, or
 // where it is missing a crowded stand-in), as a drag on the horizon causes:
-// the goal is under 8 ms.
+// the goal is under 8 ms; and the placing of the names, done once per
+// site, size and view.
 //
 //   build/bench/chart_bench
 #include <benchmark/benchmark.h>
@@ -40,14 +41,28 @@ void BM_ChartRepaint(benchmark::State& state) {
   mask.BeginStroke();
   mask.DrawSegment(200, 30, 250, 40);
   const dishaim::sky::SkyChart chart = dishaim::sky::BuildChart(Taipei(), kDay, catalogue, mask);
-  QImage image(960, 540, QImage::Format_ARGB32_Premultiplied);
+  QImage image(879, 563, QImage::Format_ARGB32_Premultiplied);
+  // Names are placed once per site, size and view, not per repaint.
+  const dishaim::sky::ChartLayout layout = dishaim::sky::LayOutChart(chart, QRectF(image.rect()));
   for (auto _ : state) {
     QPainter painter(&image);
-    dishaim::sky::PaintChart(painter, QRectF(0, 0, 960, 540), chart, mask, 3, 5);
+    dishaim::sky::PaintChart(painter, layout, chart, mask, 3, 5);
   }
   state.counters["satellites"] = static_cast<double>(chart.satellites.size());
+  state.counters["names"] = static_cast<double>(layout.labels.size());
 }
 BENCHMARK(BM_ChartRepaint)->Unit(benchmark::kMillisecond);
+
+// Placing every place's name, as a new site, size or zoom causes.
+void BM_ChartLayout(benchmark::State& state) {
+  const std::vector<dishaim::Satellite> catalogue = Catalogue();
+  const dishaim::sky::SkyChart chart = dishaim::sky::BuildChart(Taipei(), kDay, catalogue, {});
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(dishaim::sky::LayOutChart(chart, QRectF(0, 0, 879, 563)));
+  }
+  state.counters["places"] = static_cast<double>(chart.places.size());
+}
+BENCHMARK(BM_ChartLayout)->Unit(benchmark::kMillisecond);
 
 // Rebuilding the chart for a new site: every satellite through Calculate.
 void BM_ChartRebuild(benchmark::State& state) {

@@ -10,8 +10,13 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
+#include <initializer_list>
+#include <iterator>
+#include <limits>
+#include <numbers>
 
 #include "colours.h"
 #include "dishaim/aiming.h"
@@ -24,44 +29,135 @@ namespace {
 using dishaim::ui::FontChoice;
 using dishaim::ui::FontFor;
 
-constexpr FontChoice kLabelFont{"新細明體", 9, false};
+constexpr FontChoice kLabelFont{"新細明體", 8.25, false};
 constexpr FontChoice kScaleFont{"新細明體", 8.25, false};
 constexpr FontChoice kMessageFont{"新細明體", 12, true};
 constexpr double kPointRadius = 3.5;
-// Room around the plot for the scales: left for elevations, below for the
-// two compass rows.
-constexpr double kLeftMargin = 34, kRightMargin = 10, kTopMargin = 10, kBottomMargin = 42;
+// Round a name's text: two names are then at least twice this apart.
+constexpr double kNameMarginX = 3.5, kNameMarginY = 1;
+// Room around the plot: above for the legend, left for elevations, below
+// for the two compass rows.
+constexpr double kLeftMargin = 34, kRightMargin = 10, kTopMargin = 20, kBottomMargin = 42;
 
 const QColor kSky(255, 255, 236);
 const QColor kGrid(200, 196, 186);
 const QColor kMask(150, 120, 90, 170);
 const QColor kInk(0, 0, 0);
 const QColor kHiddenInk(140, 140, 140);
+// Dark and solid, unlike the pale grid.
+const QColor kLeader(40, 60, 120);
 // A satellite a motor cannot turn to.
 const QColor kUnreachable(200, 200, 200);
 const QColor kSelected(200, 0, 0);
 const QColor kSun(230, 140, 0);
 
+// The smallest of `steps` at least `least` pixels apart at `perDegree`.
+double ReadableStep(double perDegree, double least, std::initializer_list<double> steps) {
+  double chosen = *std::prev(steps.end());
+  for (const double step : steps) {
+    if (step * perDegree >= least) {
+      chosen = step;
+      break;
+    }
+  }
+  return chosen;
+}
+
+// The finer lines between numbered ones.
+double MinorStep(double step) {
+  if (step >= 15 && std::fmod(step, 3) == 0) return step / 3;
+  if (step >= 2) return step / 2;
+  return step;
+}
+
+SkyRect Kept(SkyRect r, const SkyRect& whole) {
+  const double w = std::min(r.Width(), whole.Width()), h = std::min(r.Height(), whole.Height());
+  r.left = std::clamp(r.left, whole.left, whole.right - w);
+  r.right = r.left + w;
+  r.bottom = std::clamp(r.bottom, whole.bottom, whole.top - h);
+  r.top = r.bottom + h;
+  return r;
+}
+
 }  // namespace
 
-ChartGeometry::ChartGeometry(const QRectF& area, double centre_azimuth)
+SkyRect FitArc(const SkyChart& chart) {
+  if (chart.arc.empty()) return {};
+  double half = 0, peak = 0;
+  for (const QPointF& p : chart.arc) {
+    half = std::max(half, std::fabs(LongitudeOffsetDeg(p.x(), chart.centre_azimuth)));
+    peak = std::max(peak, p.y());
+  }
+  // Beside the arc's ends and above its peak, room for names on leaders.
+  SkyRect r;
+  r.right = std::min(180.0, half * 1.38 + 2);
+  r.left = -r.right;
+  // A strip below the horizon, for the names of the places low on the arc.
+  r.bottom = -(peak * 0.07 + 0.4);
+  r.top = std::min(90.0, peak * 1.5 + 1);
+  return r;
+}
+
+SkyRect Zoomed(const SkyRect& view, const SkyRect& whole, double factor, QPointF about) {
+  if (!(factor > 0) || !std::isfinite(factor)) return view;
+  const double w = std::clamp(view.Width() / factor, std::min(4.0, whole.Width()), whole.Width());
+  const double h = std::clamp(view.Height() / factor, std::min(2.0, whole.Height()), whole.Height());
+  // The point under the pointer stays where it is.
+  const double fx = view.Width() > 0 ? (about.x() - view.left) / view.Width() : 0.5;
+  const double fy = view.Height() > 0 ? (about.y() - view.bottom) / view.Height() : 0.5;
+  SkyRect r;
+  r.left = about.x() - fx * w;
+  r.right = r.left + w;
+  r.bottom = about.y() - fy * h;
+  r.top = r.bottom + h;
+  return Kept(r, whole);
+}
+
+SkyRect Panned(const SkyRect& view, const SkyRect& whole, double dx, double dy) {
+  SkyRect r = view;
+  r.left += dx;
+  r.right += dx;
+  r.bottom += dy;
+  r.top += dy;
+  return Kept(r, whole);
+}
+
+ChartGeometry::ChartGeometry(const QRectF& area, double centre_azimuth, const SkyRect& view)
     : plot_(area.adjusted(kLeftMargin, kTopMargin, -kRightMargin, -kBottomMargin)),
-      centre_(centre_azimuth) {}
+      centre_(centre_azimuth),
+      view_(view) {}
 
 double ChartGeometry::Offset(double azimuth) const { return LongitudeOffsetDeg(azimuth, centre_); }
 
 QPointF ChartGeometry::ToPixel(double azimuth, double elevation) const {
-  const double x = plot_.left() + (Offset(azimuth) + kHalfSpan) / (2 * kHalfSpan) * plot_.width();
-  const double y = plot_.bottom() - elevation / 90 * plot_.height();
+  const double x = plot_.left() + (Offset(azimuth) - view_.left) / view_.Width() * plot_.width();
+  const double y = plot_.bottom() - (elevation - view_.bottom) / view_.Height() * plot_.height();
   return QPointF(x, y);
 }
 
 std::optional<QPointF> ChartGeometry::ToSky(const QPointF& pixel) const {
   if (!plot_.contains(pixel) || plot_.width() <= 0 || plot_.height() <= 0) return std::nullopt;
-  const double offset = (pixel.x() - plot_.left()) / plot_.width() * (2 * kHalfSpan) - kHalfSpan;
+  return ToSkyClamped(pixel);
+}
+
+QPointF ChartGeometry::ToSkyClamped(const QPointF& pixel) const {
+  if (plot_.width() <= 0 || plot_.height() <= 0) return QPointF(centre_, 0);
+  const double x = std::clamp(pixel.x(), plot_.left(), plot_.right());
+  const double y = std::clamp(pixel.y(), plot_.top(), plot_.bottom());
+  const double offset = view_.left + (x - plot_.left()) / plot_.width() * view_.Width();
   const double azimuth = WrapDegrees360(centre_ + offset);
-  const double elevation = (plot_.bottom() - pixel.y()) / plot_.height() * 90;
+  const double elevation = view_.bottom + (plot_.bottom() - y) / plot_.height() * view_.Height();
   return QPointF(azimuth, elevation);
+}
+
+double ChartGeometry::ElevationStep() const {
+  const double perDegree = view_.Height() > 0 ? plot_.height() / view_.Height() : 1;
+  return ReadableStep(perDegree, 36, {1, 2, 5, 10, 15, 30});
+}
+
+double ChartGeometry::AzimuthStep() const {
+  const double perDegree = view_.Width() > 0 ? plot_.width() / view_.Width() : 1;
+  return ReadableStep(perDegree, 56, {1, 2, 5, 10, 15, 30, 45, 90});
 }
 
 QRectF PointRect(const QPointF& centre) {
@@ -71,37 +167,98 @@ QRectF PointRect(const QPointF& centre) {
 
 namespace {
 
-// Rectangles filed by the cells of a coarse grid they touch, so that a new
-// label is checked against its neighbours only.
-class RectGrid {
+// Whether two segments meet, touching included.
+bool SegmentsMeet(QPointF p1, QPointF p2, QPointF q1, QPointF q2) {
+  const auto side = [](QPointF a, QPointF b, QPointF c) {
+    return (b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x());
+  };
+  const auto within = [](QPointF a, QPointF b, QPointF c) {
+    return std::min(a.x(), b.x()) <= c.x() && c.x() <= std::max(a.x(), b.x()) &&
+           std::min(a.y(), b.y()) <= c.y() && c.y() <= std::max(a.y(), b.y());
+  };
+  const double d1 = side(q1, q2, p1), d2 = side(q1, q2, p2);
+  const double d3 = side(p1, p2, q1), d4 = side(p1, p2, q2);
+  if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) {
+    return true;
+  }
+  return (d1 == 0 && within(q1, q2, p1)) || (d2 == 0 && within(q1, q2, p2)) ||
+         (d3 == 0 && within(p1, p2, q1)) || (d4 == 0 && within(p1, p2, q2));
+}
+
+double DistanceToSegment(QPointF c, QPointF a, QPointF b) {
+  const QPointF ab = b - a;
+  const double length2 = QPointF::dotProduct(ab, ab);
+  const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(c - a, ab) / length2, 0.0, 1.0) : 0;
+  const QPointF d = c - (a + t * ab);
+  return std::sqrt(QPointF::dotProduct(d, d));
+}
+
+// Whether a segment passes through a rectangle (Liang and Barsky's clip).
+bool SegmentHitsRect(QPointF a, QPointF b, const QRectF& r) {
+  double t0 = 0, t1 = 1;
+  const double dx = b.x() - a.x(), dy = b.y() - a.y();
+  const double p[] = {-dx, dx, -dy, dy};
+  const double q[] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) return false;
+    } else {
+      const double t = q[k] / p[k];
+      if (p[k] < 0) {
+        t0 = std::max(t0, t);
+      } else {
+        t1 = std::min(t1, t);
+      }
+      if (t0 > t1) return false;
+    }
+  }
+  return true;
+}
+
+QRectF Box(QPointF a, QPointF b) { return QRectF(a, b).normalized(); }
+
+// Items filed by the cells of a coarse grid their boxes touch, so that a
+// candidate name is checked against its neighbours only.
+class Grid {
  public:
-  RectGrid(const QRectF& bounds, double cell) : bounds_(bounds), cell_(cell) {
-    columns_ = std::max(1, static_cast<int>(std::ceil(bounds.width() / cell)));
-    rows_ = std::max(1, static_cast<int>(std::ceil(bounds.height() / cell)));
+  Grid(const QRectF& bounds, double cell) : bounds_(bounds), cell_(cell) {
+    columns_ = std::clamp(static_cast<int>(std::ceil(std::max(bounds.width(), 1.0) / cell)), 1, 1000);
+    rows_ = std::clamp(static_cast<int>(std::ceil(std::max(bounds.height(), 1.0) / cell)), 1, 1000);
     cells_.resize(static_cast<std::size_t>(columns_) * rows_);
   }
 
-  void Add(const QRectF& r) {
-    rects_.push_back(r);
-    ForCells(r, [&](std::vector<int>& cell) { cell.push_back(static_cast<int>(rects_.size()) - 1); });
+  void Add(int id, const QRectF& box) {
+    if (static_cast<std::size_t>(id) >= seen_.size()) seen_.resize(static_cast<std::size_t>(id) + 1, 0);
+    ForCells(box, [&](std::vector<int>& cell) { cell.push_back(id); });
   }
 
-  bool Hits(const QRectF& r) {
-    bool hit = false;
-    ForCells(r, [&](std::vector<int>& cell) {
-      for (const int i : cell) hit = hit || rects_[i].intersects(r);
+  // Calls hit(id) once for each item near `box`, until one returns true.
+  template <typename F>
+  bool Any(const QRectF& box, F&& hit) {
+    ++stamp_;
+    bool found = false;
+    ForCells(box, [&](std::vector<int>& cell) {
+      for (const int id : cell) {
+        if (found) return;
+        if (seen_[static_cast<std::size_t>(id)] == stamp_) continue;
+        seen_[static_cast<std::size_t>(id)] = stamp_;
+        found = hit(id);
+      }
     });
-    return hit;
+    return found;
   }
 
  private:
   template <typename F>
   void ForCells(const QRectF& r, F&& f) {
-    const auto clampIndex = [](double v, int n) { return std::clamp(static_cast<int>(v), 0, n - 1); };
-    const int x0 = clampIndex((r.left() - bounds_.left()) / cell_, columns_);
-    const int x1 = clampIndex((r.right() - bounds_.left()) / cell_, columns_);
-    const int y0 = clampIndex((r.top() - bounds_.top()) / cell_, rows_);
-    const int y1 = clampIndex((r.bottom() - bounds_.top()) / cell_, rows_);
+    // Clamped as doubles first: a box far outside stays a valid index.
+    const auto index = [](double v, int n) {
+      return static_cast<int>(std::clamp(std::floor(v), 0.0, static_cast<double>(n - 1)));
+    };
+    const int x0 = index((r.left() - bounds_.left()) / cell_, columns_);
+    const int x1 = index((r.right() - bounds_.left()) / cell_, columns_);
+    const int y0 = index((r.top() - bounds_.top()) / cell_, rows_);
+    const int y1 = index((r.bottom() - bounds_.top()) / cell_, rows_);
     for (int y = y0; y <= y1; ++y) {
       for (int x = x0; x <= x1; ++x) f(cells_[static_cast<std::size_t>(y) * columns_ + x]);
     }
@@ -110,131 +267,547 @@ class RectGrid {
   QRectF bounds_;
   double cell_;
   int columns_, rows_;
-  std::vector<QRectF> rects_;
   std::vector<std::vector<int>> cells_;
+  std::vector<unsigned> seen_;
+  unsigned stamp_ = 0;
+};
+
+// Names left out that a second effort goes after.
+constexpr std::ptrdiff_t kFewLeft = 6;
+
+// A turned box: its centre, the text's direction `u`, the direction
+// across it `v`, and half its length and breadth.
+struct TurnedBox {
+  QPointF c, u, v;
+  double hu = 0, hv = 0;
+
+  static TurnedBox Upright(const QRectF& r) {
+    return {r.center(), QPointF(1, 0), QPointF(0, 1), r.width() / 2, r.height() / 2};
+  }
+  std::array<QPointF, 4> Corners() const {
+    return {c - u * hu - v * hv, c + u * hu - v * hv, c + u * hu + v * hv, c - u * hu + v * hv};
+  }
+  QRectF Bounds() const {
+    const double x = std::fabs(u.x()) * hu + std::fabs(v.x()) * hv;
+    const double y = std::fabs(u.y()) * hu + std::fabs(v.y()) * hv;
+    return QRectF(c.x() - x, c.y() - y, 2 * x, 2 * y);
+  }
+  // Half the box's extent along a unit direction.
+  double Extent(QPointF d) const {
+    return std::fabs(QPointF::dotProduct(d, u)) * hu + std::fabs(QPointF::dotProduct(d, v)) * hv;
+  }
+};
+
+// Two turned boxes meet unless one of their four sides' directions
+// separates them.
+bool BoxesMeet(const TurnedBox& a, const TurnedBox& b) {
+  for (const QPointF axis : {a.u, a.v, b.u, b.v}) {
+    const double apart = std::fabs(QPointF::dotProduct(b.c - a.c, axis));
+    if (apart > a.Extent(axis) + b.Extent(axis)) return false;
+  }
+  return true;
+}
+
+bool SegmentMeetsBox(QPointF a, QPointF b, const TurnedBox& box) {
+  // In the box's own frame the box is upright.
+  const auto local = [&](QPointF p) {
+    const QPointF d = p - box.c;
+    return QPointF(QPointF::dotProduct(d, box.u), QPointF::dotProduct(d, box.v));
+  };
+  return SegmentHitsRect(local(a), local(b), QRectF(-box.hu, -box.hv, 2 * box.hu, 2 * box.hv));
+}
+
+QPointF Unit(QPointF d) {
+  const double length = std::hypot(d.x(), d.y());
+  return length > 0 ? d / length : QPointF(0, -1);
+}
+
+// Names every place it can: first each in its turn along the arc, on
+// alternate sides where places crowd, pushed apart along the arc just
+// enough; then any left over wherever a free spot is found; then, where
+// there is room, each name set upright beside its dot.
+class Labeller {
+ public:
+  // How far apart names along the arc start, in breadths of a name, and how
+  // far from the arc a name on a leader stands.
+  struct Tuning {
+    double spacing = 1;
+    double led = 14;
+    int first_side = 0;  // 0 out, 1 in
+  };
+
+  Labeller(const SkyChart& chart, const ChartGeometry& g, const QFontMetricsF& metrics, Tuning tuning)
+      : tuning_(tuning), plot_(g.plot()), breadth_(metrics.height() + 2 * kNameMarginY),
+        dots_grid_(plot_, 24), names_grid_(plot_, 24), leaders_grid_(plot_, 24), arc_grid_(plot_, 24) {
+    for (const SkyPlace& place : chart.places) {
+      const SkySatellite& s = chart.satellites[place.first];
+      dots_.push_back(g.ToPixel(s.azimuth, s.elevation));
+      texts_.push_back(PlaceName(chart, place));
+      lengths_.push_back(metrics.horizontalAdvance(texts_.back()) + 2 * kNameMarginX);
+    }
+    for (int i = 0; i < static_cast<int>(dots_.size()); ++i) {
+      if (plot_.contains(dots_[i])) dots_grid_.Add(i, PointRect(dots_[i]));
+    }
+    for (const QPointF& p : chart.arc) arc_.push_back(g.ToPixel(p.x(), p.y()));
+    // The arc's line runs on past its ends, under the horizon, as far as
+    // names along it may need.
+    if (arc_.size() >= 2) {
+      const QPointF west = Unit(arc_.front() - arc_[1]), east = Unit(arc_.back() - arc_[arc_.size() - 2]);
+      for (int k = 1; k <= 24; ++k) {
+        arc_.insert(arc_.begin(), arc_.front() + west * 6.0);
+        arc_.push_back(arc_.back() + east * 6.0);
+      }
+    }
+    along_.assign(arc_.size(), 0);
+    for (std::size_t k = 1; k < arc_.size(); ++k) along_[k] = along_[k - 1] + QLineF(arc_[k - 1], arc_[k]).length();
+    // Names keep off the arc as drawn, not its continuation.
+    for (int k = 24; k + 1 < static_cast<int>(arc_.size()) - 24; ++k) arc_grid_.Add(k, Box(arc_[k], arc_[k + 1]));
+    boxes_.resize(dots_.size());
+    leaders_.resize(dots_.size());
+    placed_.assign(dots_.size(), false);
+  }
+
+  std::vector<PlaceLabel> Run() {
+    std::vector<int> shown;
+    for (int i = 0; i < static_cast<int>(dots_.size()); ++i) {
+      if (plot_.contains(dots_[i])) shown.push_back(i);
+    }
+    if (arc_.size() >= 2) AlongTheArc(shown);
+    for (const bool arc_free : {true, false}) {
+      for (const int i : shown) {
+        if (!placed_[i]) Anywhere(i, arc_free);
+      }
+    }
+    // Moving neighbours costs a search each: worth it for the last few only.
+    const auto left = std::count_if(shown.begin(), shown.end(), [&](int i) { return !placed_[i]; });
+    for (const int i : shown) {
+      if (!placed_[i] && left <= kFewLeft) Repair(i, shown);
+    }
+    for (const int i : shown) {
+      if (placed_[i]) Upright(i);
+    }
+    std::vector<PlaceLabel> labels;
+    for (const int i : shown) {
+      if (!placed_[i]) continue;
+      const TurnedBox& b = boxes_[i];
+      PlaceLabel label;
+      label.place = i;
+      label.text = texts_[i];
+      label.centre = b.c;
+      label.size = QSizeF(2 * b.hu, 2 * b.hv);
+      label.angle = std::atan2(b.u.y(), b.u.x()) * 180 / std::numbers::pi;
+      label.leader = leaders_[i];
+      labels.push_back(label);
+    }
+    return labels;
+  }
+
+ private:
+  // The arc at a distance along it: the point, and the way out from its inside.
+  std::pair<QPointF, QPointF> ArcAt(double s) const {
+    const auto at = [&](double t) {
+      t = std::clamp(t, 0.0, along_.back());
+      const std::size_t k = static_cast<std::size_t>(
+          std::clamp<std::ptrdiff_t>(std::upper_bound(along_.begin(), along_.end(), t) - along_.begin(), 1,
+                                     static_cast<std::ptrdiff_t>(along_.size()) - 1));
+      const double span = along_[k] - along_[k - 1];
+      const double f = span > 0 ? (t - along_[k - 1]) / span : 0;
+      return arc_[k - 1] + (arc_[k] - arc_[k - 1]) * f;
+    };
+    const QPointF p = at(s);
+    const QPointF tangent = at(s + 6) - at(s - 6);
+    QPointF normal = Unit(QPointF(tangent.y(), -tangent.x()));
+    // The arc bows away from the middle of the line joining its ends.
+    if (QPointF::dotProduct(normal, p - (arc_.front() + arc_.back()) / 2) < 0) normal = -normal;
+    return {p, normal};
+  }
+
+  double AlongOf(QPointF p) const {
+    std::size_t nearest = 0;
+    double best = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k < arc_.size(); ++k) {
+      const QPointF d = arc_[k] - p;
+      const double d2 = QPointF::dotProduct(d, d);
+      if (d2 < best) {
+        best = d2;
+        nearest = k;
+      }
+    }
+    return along_[nearest];
+  }
+
+  // A name's box reaching out from `anchor` along `d`: its text runs along
+  // d (never upside down), or upright where d is within 12 degrees of level.
+  TurnedBox Reaching(int i, QPointF anchor, QPointF d, bool upright) const {
+    QPointF u = d.x() >= 0 ? d : -d;
+    if (upright || std::fabs(u.y()) < std::sin(12 * std::numbers::pi / 180)) u = QPointF(1, 0);
+    TurnedBox b{anchor, u, QPointF(-u.y(), u.x()), lengths_[i] / 2, breadth_ / 2};
+    // Where a ray from the centre back along d leaves the box.
+    const double du = std::fabs(QPointF::dotProduct(d, b.u)), dv = std::fabs(QPointF::dotProduct(d, b.v));
+    b.c = anchor + d * std::min(du > 1e-9 ? b.hu / du : 1e9, dv > 1e-9 ? b.hv / dv : 1e9);
+    return b;
+  }
+
+  void AlongTheArc(const std::vector<int>& shown) {
+    const double kBeside = kPointRadius + 3, kLed = kPointRadius + tuning_.led;
+    // Each place's distance along the arc, and its side: out, or in where
+    // the last name out is too close.
+    std::vector<double> at(dots_.size(), 0);
+    std::vector<int> sides[2];
+    double last[2] = {-1e9, -1e9};
+    for (const int i : shown) {
+      at[i] = AlongOf(dots_[i]);
+      const int a = tuning_.first_side, b = 1 - a;
+      int side = at[i] - last[a] >= breadth_ ? a : at[i] - last[b] >= breadth_ ? b : last[0] <= last[1] ? 0 : 1;
+      // A name that cannot fit the plot on one side goes on the other.
+      const auto [p, out] = ArcAt(at[i]);
+      const QPointF d = side == 0 ? out : -out;
+      if (!plot_.contains(Reaching(i, p + d * kLed, d, false).Bounds())) side = 1 - side;
+      sides[side].push_back(i);
+      last[side] = at[i];
+    }
+    for (int side = 0; side < 2; ++side) {
+      // Spaced further apart while names meet: inside, they converge.
+      for (double spacing = tuning_.spacing * (breadth_ + 1); spacing < 3 * breadth_; spacing *= 1.15) {
+        const std::vector<double> wanted = Packed(sides[side], at, spacing);
+        std::vector<int> missed;
+        for (std::size_t k = 0; k < sides[side].size(); ++k) {
+          const int i = sides[side][k];
+          if (placed_[i]) continue;
+          // At its place in the run, or a little either side of it.
+          bool taken = false;
+          for (const double shift : {0.0, 0.5, -0.5, 1.0, -1.0, 1.5, -1.5}) {
+            const double s = wanted[k] + shift * spacing;
+            const auto [p, out] = ArcAt(s);
+            const QPointF d = side == 0 ? out : -out;
+            const bool moved = std::fabs(s - at[i]) > 1.5;
+            const QPointF anchor = p + d * (moved ? kLed : kBeside);
+            const TurnedBox b = Reaching(i, anchor, d, false);
+            const QLineF leader =
+                moved ? QLineF(dots_[i] + Unit(anchor - dots_[i]) * (kPointRadius + 1), anchor) : QLineF();
+            if (leader.length() <= kLongestLeader && TryTake(i, b, leader)) {
+              taken = true;
+              break;
+            }
+          }
+          if (!taken) missed.push_back(i);
+        }
+        if (missed.empty()) break;
+        // Those that missed are placed again, among the rest, further apart.
+        sides[side] = missed;
+      }
+    }
+  }
+
+  // Positions along the arc for names at `at`, at least `spacing` apart,
+  // each as near its own place as the others let it be.
+  std::vector<double> Packed(const std::vector<int>& order, const std::vector<double>& at, double spacing) const {
+    struct Run {
+      std::size_t first, count;
+      double start;
+    };
+    std::vector<Run> runs;
+    const double end = along_.back();
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      runs.push_back({k, 1, at[order[k]]});
+      for (;;) {
+        Run& run = runs.back();
+        // The start that puts the run's names nearest their places on average.
+        double sum = 0;
+        for (std::size_t j = 0; j < run.count; ++j) sum += at[order[run.first + j]] - j * spacing;
+        run.start = std::clamp(sum / run.count, 0.0, std::max(0.0, end - (run.count - 1) * spacing));
+        if (runs.size() < 2) break;
+        Run& before = runs[runs.size() - 2];
+        if (before.start + before.count * spacing <= run.start) break;
+        before.count += run.count;
+        runs.pop_back();
+      }
+    }
+    std::vector<double> wanted;
+    for (const Run& run : runs) {
+      for (std::size_t j = 0; j < run.count; ++j) wanted.push_back(run.start + j * spacing);
+    }
+    return wanted;
+  }
+
+  // The nearest free spot round the dot, on a leader if need be.
+  void Anywhere(int i, bool arc_free) {
+    const QPointF p = dots_[i];
+    const auto [onArc, out] = ArcAt(AlongOf(p));
+    struct Candidate {
+      double cost;
+      QPointF d;
+      double length;
+      bool upright;
+    };
+    std::vector<Candidate> candidates;
+    for (const int side : {1, -1}) {
+      for (int turn = -90; turn <= 90; turn += 10) {
+        const double a = turn * std::numbers::pi / 180;
+        const QPointF d(side * (out.x() * std::cos(a) - out.y() * std::sin(a)),
+                        side * (out.x() * std::sin(a) + out.y() * std::cos(a)));
+        for (double length = 0; length <= kLongestLeader - 4; length += length < 20 ? 5 : 7) {
+          for (const bool upright : {true, false}) {
+            candidates.push_back({length + 0.3 * std::abs(turn) + (side < 0 ? 10 : 0) + (upright ? 0 : 6), d,
+                                  length, upright});
+          }
+        }
+      }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
+    for (const Candidate& c : candidates) {
+      const QPointF anchor = p + c.d * (kPointRadius + 3 + c.length);
+      const QLineF leader = c.length > 0 ? QLineF(p + c.d * (kPointRadius + 1), anchor) : QLineF();
+      if (TryTake(i, Reaching(i, anchor, c.d, c.upright), leader, arc_free)) return;
+    }
+  }
+
+  // Makes room for a name left out by moving one of its neighbours' names
+  // elsewhere: the nearest first.
+  void Repair(int i, const std::vector<int>& shown) {
+    std::vector<int> near;
+    for (const int j : shown) {
+      if (placed_[j]) near.push_back(j);
+    }
+    const auto distance = [&](int j) { return QLineF(dots_[i], dots_[j]).length(); };
+    std::stable_sort(near.begin(), near.end(), [&](int a, int b) { return distance(a) < distance(b); });
+    if (near.size() > 8) near.resize(8);
+    for (const int j : near) {
+      const TurnedBox box = boxes_[j];
+      const QLineF leader = leaders_[j];
+      placed_[j] = false;
+      Anywhere(i, false);
+      if (placed_[i]) {
+        Anywhere(j, false);
+        if (placed_[j]) return;
+        placed_[i] = false;
+      }
+      // Back as it was: its box and leader are still filed.
+      boxes_[j] = box;
+      leaders_[j] = leader;
+      placed_[j] = true;
+    }
+  }
+
+  // A turned name with no leader set upright beside its dot, where that is free.
+  void Upright(int i) {
+    if (!leaders_[i].isNull() || std::fabs(boxes_[i].u.y()) < 1e-9) return;
+    const QPointF p = dots_[i];
+    const double gap = kPointRadius + 3;
+    for (const QPointF d : {QPointF(1, 0), QPointF(-1, 0), QPointF(0, -1), QPointF(0, 1)}) {
+      const TurnedBox b = Reaching(i, p + d * gap, d, true);
+      if (Free(i, b, QLineF(), true)) {
+        boxes_[i] = b;
+        names_grid_.Add(i, b.Bounds());
+        return;
+      }
+    }
+  }
+
+  bool TryTake(int i, const TurnedBox& b, const QLineF& leader, bool arc_free = true) {
+    if (!Free(i, b, leader, arc_free)) return false;
+    boxes_[i] = b;
+    leaders_[i] = leader;
+    placed_[i] = true;
+    names_grid_.Add(i, b.Bounds());
+    if (!leader.isNull()) leaders_grid_.Add(i, Box(leader.p1(), leader.p2()));
+    return true;
+  }
+
+  // Whether place i's name may go in box b with `leader`, among the names
+  // already placed (its own aside).
+  bool Free(int i, const TurnedBox& b, const QLineF& leader, bool arc_free) {
+    const QRectF bounds = b.Bounds();
+    for (const QPointF& corner : b.Corners()) {
+      if (!plot_.contains(corner)) return false;
+    }
+    const auto other = [&](int j) { return j != i && placed_[j]; };
+    if (dots_grid_.Any(bounds, [&](int j) { return BoxesMeet(b, TurnedBox::Upright(PointRect(dots_[j]))); })) {
+      return false;
+    }
+    if (names_grid_.Any(bounds, [&](int j) { return other(j) && BoxesMeet(b, boxes_[j]); })) return false;
+    if (leaders_grid_.Any(bounds, [&](int j) {
+          return other(j) && !leaders_[j].isNull() && SegmentMeetsBox(leaders_[j].p1(), leaders_[j].p2(), b);
+        })) {
+      return false;
+    }
+    if (arc_free &&
+        arc_grid_.Any(bounds, [&](int k) { return SegmentMeetsBox(arc_[k], arc_[k + 1], b); })) {
+      return false;
+    }
+    if (leader.isNull()) return true;
+    const QPointF a = leader.p1(), z = leader.p2();
+    const QRectF box = Box(a, z);
+    if (leaders_grid_.Any(box, [&](int j) {
+          return other(j) && !leaders_[j].isNull() && SegmentsMeet(a, z, leaders_[j].p1(), leaders_[j].p2());
+        })) {
+      return false;
+    }
+    const double clear = kPointRadius + 0.75;
+    if (dots_grid_.Any(box.adjusted(-clear, -clear, clear, clear),
+                       [&](int j) { return j != i && DistanceToSegment(dots_[j], a, z) < clear; })) {
+      return false;
+    }
+    return !names_grid_.Any(box, [&](int j) { return other(j) && SegmentMeetsBox(a, z, boxes_[j]); });
+  }
+
+  Tuning tuning_;
+  QRectF plot_;
+  double breadth_;
+  std::vector<QPointF> dots_;
+  std::vector<QString> texts_;
+  std::vector<double> lengths_;
+  std::vector<QPointF> arc_;
+  std::vector<double> along_;
+  std::vector<TurnedBox> boxes_;
+  std::vector<QLineF> leaders_;
+  std::vector<bool> placed_;
+  Grid dots_grid_, names_grid_, leaders_grid_, arc_grid_;
 };
 
 }  // namespace
 
-std::vector<LabelPlacement> PlaceLabels(const SkyChart& chart, const ChartGeometry& geometry,
-                                        const QFontMetricsF& metrics) {
-  const QRectF bounds = geometry.plot();
-  RectGrid taken(bounds, 32);
-  for (const SkySatellite& s : chart.satellites) {
-    taken.Add(PointRect(geometry.ToPixel(s.azimuth, s.elevation)).adjusted(-1, -1, 1, 1));
+QPolygonF PlaceLabel::Outline() const {
+  const double a = angle * std::numbers::pi / 180;
+  const QPointF u(std::cos(a), std::sin(a)), v(-std::sin(a), std::cos(a));
+  const double hu = size.width() / 2, hv = size.height() / 2;
+  return QPolygonF({centre - u * hu - v * hv, centre + u * hu - v * hv, centre + u * hu + v * hv,
+                    centre - u * hu + v * hv});
+}
+
+std::vector<PlaceLabel> PlaceLabels(const SkyChart& chart, const ChartGeometry& g,
+                                    const QFontMetricsF& metrics) {
+  if (chart.places.empty()) return {};
+  std::ptrdiff_t shown = 0;
+  for (const SkyPlace& place : chart.places) {
+    const SkySatellite& s = chart.satellites[place.first];
+    shown += g.plot().contains(g.ToPixel(s.azimuth, s.elevation));
   }
-  std::vector<LabelPlacement> labels;
-  const auto free = [&](const QRectF& r) { return bounds.contains(r) && !taken.Hits(r); };
-  const auto place = [&](int i, const QRectF& r, bool leader) {
-    labels.push_back({i, r, leader});
-    taken.Add(r);
-  };
-  for (int i = 0; i < static_cast<int>(chart.satellites.size()); ++i) {
-    const QPointF p = geometry.ToPixel(chart.satellites[i].azimuth, chart.satellites[i].elevation);
-    const QSizeF size(metrics.horizontalAdvance(chart.satellites[i].name) + 4, metrics.height() + 1);
-    const double gap = kPointRadius + 3;
-    // Beside the point: right, left, above, below, then the corners.
-    const QPointF corners[] = {
-        {p.x() + gap, p.y() - size.height() / 2},
-        {p.x() - gap - size.width(), p.y() - size.height() / 2},
-        {p.x() - size.width() / 2, p.y() - gap - size.height()},
-        {p.x() - size.width() / 2, p.y() + gap},
-        {p.x() + gap, p.y() - gap - size.height()},
-        {p.x() - gap - size.width(), p.y() - gap - size.height()},
-        {p.x() + gap, p.y() + gap},
-        {p.x() - gap - size.width(), p.y() + gap},
-    };
-    bool placed = false;
-    for (const QPointF& corner : corners) {
-      const QRectF r(corner, size);
-      if (free(r)) {
-        place(i, r, false);
-        placed = true;
-        break;
-      }
-    }
-    // Stacked above the point, nearest first, on a leader line.
-    for (int level = 1; !placed && level <= 40; ++level) {
-      const double top = p.y() - gap - level * (size.height() + 2) - size.height();
-      if (top < bounds.top()) break;
-      for (const double shift : {0.0, -0.5, 0.5, -1.0, 1.0}) {
-        const QRectF r(QPointF(p.x() - size.width() / 2 + shift * size.width(), top), size);
-        if (free(r)) {
-          place(i, r, true);
-          placed = true;
-          break;
-        }
-      }
+  // The closest spacing first; wider ones while some place is left unnamed.
+  std::vector<PlaceLabel> best;
+  for (const Labeller::Tuning tuning : {Labeller::Tuning{1, 14, 0}, Labeller::Tuning{1.2, 14, 0},
+                                        Labeller::Tuning{1, 26, 0}, Labeller::Tuning{1, 14, 1},
+                                        Labeller::Tuning{1.4, 20, 0}}) {
+    std::vector<PlaceLabel> labels = Labeller(chart, g, metrics, tuning).Run();
+    if (labels.size() > best.size()) best = std::move(labels);
+    const auto named = static_cast<std::ptrdiff_t>(best.size());
+    // Other spacings help with a few names, not with a sky too full for them.
+    if (named == shown || named + kFewLeft < shown) break;
+  }
+  return best;
+}
+
+int ChartLayout::PlaceAt(const SkyChart& chart, const QPointF& pixel) const {
+  int best = -1;
+  double nearest = 7 * 7;  // pixels, squared
+  for (int i = 0; i < static_cast<int>(chart.places.size()); ++i) {
+    const SkySatellite& s = chart.satellites[chart.places[i].first];
+    const QPointF d = geometry.ToPixel(s.azimuth, s.elevation) - pixel;
+    const double distance = QPointF::dotProduct(d, d);
+    if (distance <= nearest && geometry.plot().contains(pixel)) {
+      nearest = distance;
+      best = i;
     }
   }
-  return labels;
+  if (best >= 0) return best;
+  for (const PlaceLabel& label : labels) {
+    if (label.Outline().containsPoint(pixel, Qt::OddEvenFill)) return label.place;
+  }
+  return -1;
+}
+
+ChartLayout LayOutChart(const SkyChart& chart, const QRectF& area, const SkyRect& view) {
+  ChartLayout layout;
+  layout.geometry = ChartGeometry(area, chart.centre_azimuth, view);
+  layout.label_of.assign(chart.places.size(), -1);
+  if (chart.problem != ChartProblem::kNone) return layout;
+  layout.labels = PlaceLabels(chart, layout.geometry, QFontMetricsF(FontFor(kLabelFont)));
+  for (int i = 0; i < static_cast<int>(layout.labels.size()); ++i) {
+    layout.label_of[static_cast<std::size_t>(layout.labels[i].place)] = i;
+  }
+  return layout;
+}
+
+ChartLayout LayOutChart(const SkyChart& chart, const QRectF& area) {
+  return LayOutChart(chart, area, FitArc(chart));
 }
 
 namespace {
 
-QString Degrees(int value) { return QStringLiteral("%1°").arg(value); }
+QString Degrees(double value) { return QStringLiteral("%1°").arg(value); }
 
 void PaintScales(QPainter& painter, const ChartGeometry& g, const SkyChart& chart) {
   const QRectF plot = g.plot();
+  const SkyRect& view = g.view();
   painter.setFont(FontFor(kScaleFont));
-  const QFontMetricsF metrics(painter.font());
-  // Elevation: a line every 10 degrees, a number every 30.
-  for (int e = 0; e <= 90; e += 10) {
+  // Elevation: numbered lines at a readable step, finer ones between.
+  const double eStep = g.ElevationStep(), eMinor = MinorStep(eStep);
+  for (double e = std::max(0.0, std::ceil(view.bottom / eMinor) * eMinor); e <= view.top + 1e-9; e += eMinor) {
     const double y = g.ToPixel(g.centre(), e).y();
-    painter.setPen(QPen(kGrid, e % 30 == 0 ? 1 : 0.5));
+    const bool major = std::fabs(std::remainder(e, eStep)) < 1e-9;
+    painter.setPen(QPen(kGrid, major ? 1 : 0.5));
     painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-    if (e % 30 == 0) {
+    if (major) {
       painter.setPen(kInk);
       painter.drawText(QRectF(plot.left() - 32, y - 8, 28, 16), Qt::AlignRight | Qt::AlignVCenter,
                        Degrees(e));
     }
   }
   // True azimuth along the horizon, then the compass (magnetic) bearing.
+  const double aStep = g.AzimuthStep(), aMinor = MinorStep(aStep);
   const double row1 = plot.bottom() + 2, row2 = plot.bottom() + 20;
-  for (int a = 0; a < 360; a += 10) {
-    if (std::fabs(g.Offset(a)) > ChartGeometry::kHalfSpan) continue;
-    const double x = g.ToPixel(a, 0).x();
-    painter.setPen(QPen(kGrid, a % 30 == 0 ? 1 : 0.5));
+  const auto across = [&](double degrees, const auto& draw) {
+    // Whole multiples of the minor step whose offsets fall in the view.
+    const double first = std::ceil((g.centre() + view.left - degrees) / aMinor) * aMinor;
+    for (double a = first; a <= g.centre() + view.right - degrees + 1e-9; a += aMinor) {
+      const double value = std::fmod(std::fmod(a, 360.0) + 360.0, 360.0);
+      draw(value, g.ToPixel(a + degrees, 0).x(), std::fabs(std::remainder(a, aStep)) < 1e-9);
+    }
+  };
+  across(0, [&](double a, double x, bool major) {
+    painter.setPen(QPen(kGrid, major ? 1 : 0.5));
     painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
     painter.setPen(kInk);
-    painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + (a % 30 == 0 ? 5 : 3)));
+    painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + (major ? 5 : 3)));
     // Numbers near the plot's edges would run into the row names.
     const bool room = x - plot.left() > 20 && plot.right() - x > 20;
-    if (a % 30 == 0 && room) {
+    if (major && room) {
       static const QString kPoints[] = {QStringLiteral("北"), QStringLiteral("東"),
                                         QStringLiteral("南"), QStringLiteral("西")};
-      const QString text = a % 90 == 0 ? kPoints[a / 90] + Degrees(a) : Degrees(a);
+      const int whole = static_cast<int>(std::lround(a));
+      const QString text = whole % 90 == 0 ? kPoints[(whole / 90) % 4] + Degrees(a) : Degrees(a);
       painter.drawText(QRectF(x - 30, row1 + 4, 60, 14), Qt::AlignCenter, text);
     }
-  }
+  });
   painter.drawText(QRectF(plot.left() - 34, row1 + 4, 32, 14), Qt::AlignRight | Qt::AlignVCenter,
                    QStringLiteral("真"));
   painter.drawText(QRectF(plot.left() - 34, row2 + 4, 32, 14), Qt::AlignRight | Qt::AlignVCenter,
                    QStringLiteral("磁"));
-  for (int b = 0; b < 360; b += 10) {
-    const double azimuth = b + chart.declination;  // bearing = azimuth - declination
-    if (std::fabs(g.Offset(azimuth)) > ChartGeometry::kHalfSpan) continue;
-    const double x = g.ToPixel(azimuth, 0).x();
-    painter.drawLine(QPointF(x, row2), QPointF(x, row2 + (b % 30 == 0 ? 5 : 3)));
+  // bearing = azimuth - declination
+  across(chart.declination, [&](double b, double x, bool major) {
+    painter.drawLine(QPointF(x, row2), QPointF(x, row2 + (major ? 5 : 3)));
     const bool room = x - plot.left() > 20 && plot.right() - x > 20;
-    if (b % 30 == 0 && room) {
-      painter.drawText(QRectF(x - 30, row2 + 4, 60, 14), Qt::AlignCenter, Degrees(b));
-    }
-  }
+    if (major && room) painter.drawText(QRectF(x - 30, row2 + 4, 60, 14), Qt::AlignCenter, Degrees(b));
+  });
 }
 
 void PaintMask(QPainter& painter, const ChartGeometry& g, const HorizonMask& mask) {
   if (mask.IsEmpty()) return;
-  // Degree by degree across the chart, from its left edge to its right.
-  const int half = static_cast<int>(ChartGeometry::kHalfSpan);
-  const double left = g.centre() - half;
+  // Across the plot from its left edge to its right, a point every pixel
+  // or degree, whichever is closer.
+  const QRectF plot = g.plot();
+  const SkyRect& view = g.view();
+  const int steps = std::clamp(static_cast<int>(std::ceil(std::max(view.Width(), plot.width()))), 1, 4000);
   QPolygonF outline;
-  outline << QPointF(g.plot().left(), g.plot().bottom());
-  for (int step = 0; step <= 2 * half; ++step) {
-    const double x = g.plot().left() + step / (2.0 * half) * g.plot().width();
-    outline << QPointF(x, g.ToPixel(g.centre(), mask.HeightAt(left + step)).y());
+  outline << QPointF(plot.left(), plot.bottom());
+  for (int step = 0; step <= steps; ++step) {
+    const double offset = view.left + step * view.Width() / steps;
+    const double height = mask.HeightAt(g.centre() + offset);
+    const double x = plot.left() + static_cast<double>(step) / steps * plot.width();
+    outline << QPointF(x, std::clamp(g.ToPixel(g.centre(), height).y(), plot.top(), plot.bottom()));
   }
-  outline << QPointF(g.plot().right(), g.plot().bottom());
+  outline << QPointF(plot.right(), plot.bottom());
   painter.setPen(QPen(kMask.darker(150), 1));
   painter.setBrush(kMask);
   painter.drawPolygon(outline);
@@ -268,17 +841,14 @@ void PaintArc(QPainter& painter, const ChartGeometry& g, const SkyChart& chart) 
 // the arc, with its whole local hours marked and numbered.
 void PaintSunPath(QPainter& painter, const ChartGeometry& g, const SkyChart& chart) {
   if (chart.sun_path.empty()) return;
-  painter.save();
-  painter.setClipRect(g.plot());
   QPolygonF path;
   for (const SunPathPoint& p : chart.sun_path) path << g.ToPixel(p.azimuth, p.elevation);
   painter.setPen(QPen(kSun, 1.5, Qt::DotLine));
   painter.setBrush(Qt::NoBrush);
   // Points more than a half turn apart across the chart's edge are not joined.
+  const double halfTurn = 180 / std::max(g.view().Width(), 1.0) * g.plot().width();
   for (qsizetype i = 1; i < path.size(); ++i) {
-    if (std::fabs(path[i].x() - path[i - 1].x()) < g.plot().width() / 2) {
-      painter.drawLine(path[i - 1], path[i]);
-    }
+    if (std::fabs(path[i].x() - path[i - 1].x()) < halfTurn) painter.drawLine(path[i - 1], path[i]);
   }
   painter.setFont(FontFor(kScaleFont));
   for (qsizetype i = 0; i < path.size(); ++i) {
@@ -289,17 +859,132 @@ void PaintSunPath(QPainter& painter, const ChartGeometry& g, const SkyChart& cha
     painter.drawEllipse(path[i], 2.5, 2.5);
     painter.drawText(path[i] + QPointF(4, -4), QString::number(hour));
   }
-  painter.restore();
+}
+
+// How a place's dot is drawn: in sight, behind the drawn horizon (white,
+// to stand out on its brown), or beyond a motor's travel.
+enum class DotStyle { kInSight, kHidden, kUnreachable };
+
+void PaintDot(QPainter& painter, const QPointF& centre, DotStyle style) {
+  switch (style) {
+    case DotStyle::kInSight:
+      painter.setPen(QPen(kInk, 1));
+      painter.setBrush(dishaim::ui::kDesktop);
+      break;
+    case DotStyle::kHidden:
+      painter.setPen(QPen(kInk, 1.2));
+      painter.setBrush(Qt::white);
+      break;
+    case DotStyle::kUnreachable:
+      painter.setPen(QPen(kHiddenInk, 1));
+      painter.setBrush(kUnreachable);
+      break;
+  }
+  painter.drawEllipse(PointRect(centre));
+}
+
+DotStyle StyleOf(const SkyChart& chart, const SkySatellite& s) {
+  if (s.hidden) return DotStyle::kHidden;
+  if (chart.motor_limit && std::fabs(s.motor_angle) > *chart.motor_limit) return DotStyle::kUnreachable;
+  return DotStyle::kInSight;
+}
+
+// Above the plot: what the dots, the brown fill and the two compass rows
+// mean, and the declination between them.
+void PaintLegend(QPainter& painter, const ChartGeometry& g, const SkyChart& chart) {
+  painter.setFont(FontFor(kScaleFont));
+  const QFontMetricsF metrics(painter.font());
+  const double y = g.plot().top() - kTopMargin / 2;
+  double x = g.plot().left();
+  const auto text = [&](const QString& words) {
+    painter.setPen(kInk);
+    painter.drawText(QPointF(x, y + metrics.ascent() / 2 - 1), words);
+    x += metrics.horizontalAdvance(words) + 14;
+  };
+  const auto dot = [&](DotStyle style, const QString& words) {
+    PaintDot(painter, QPointF(x + kPointRadius, y), style);
+    x += 2 * kPointRadius + 4;
+    text(words);
+  };
+  dot(DotStyle::kInSight, QStringLiteral("看得到"));
+  dot(DotStyle::kHidden, QStringLiteral("被遮蔽"));
+  if (chart.motor_limit) dot(DotStyle::kUnreachable, QStringLiteral("馬達轉不到"));
+  painter.setPen(QPen(kMask.darker(150), 1));
+  painter.setBrush(kMask);
+  painter.drawRect(QRectF(x, y - 5, 14, 10));
+  x += 18;
+  text(QStringLiteral("遮蔽物"));
+  const double d = chart.declination;
+  text(QStringLiteral("真：真方位角　磁：磁方位角，磁偏角 %1°%2%3")
+           .arg(FixedText(std::fabs(d), 2),
+                FixedText(d, 2) == QLatin1String("0.00") ? QString()
+                                                         : (d > 0 ? QStringLiteral("東") : QStringLiteral("西")),
+                chart.extrapolated ? QStringLiteral("（推算）") : QString()));
+}
+
+void PaintPlaces(QPainter& painter, const ChartLayout& layout, const SkyChart& chart, int selected,
+                 int hovered) {
+  const ChartGeometry& g = layout.geometry;
+  const int selectedPlace = PlaceOf(chart, selected), hoveredPlace = PlaceOf(chart, hovered);
+  const auto dotOf = [&](int place) {
+    const SkySatellite& s = chart.satellites[chart.places[place].first];
+    return g.ToPixel(s.azimuth, s.elevation);
+  };
+  // Leaders first, under every dot and name; the marked place's on top.
+  for (const PlaceLabel& label : layout.labels) {
+    if (!label.HasLeader() || label.place == selectedPlace || label.place == hoveredPlace) continue;
+    painter.setPen(QPen(kLeader, 1));
+    painter.drawLine(label.leader);
+  }
+  for (int i = 0; i < static_cast<int>(chart.places.size()); ++i) {
+    const QPointF p = dotOf(i);
+    if (!g.plot().contains(p)) continue;
+    PaintDot(painter, p, StyleOf(chart, chart.satellites[chart.places[i].first]));
+  }
+  painter.setFont(FontFor(kLabelFont));
+  for (const PlaceLabel& label : layout.labels) {
+    const SkySatellite& s = chart.satellites[chart.places[label.place].first];
+    const bool marked = label.place == selectedPlace || label.place == hoveredPlace;
+    const QColor mark = label.place == selectedPlace ? kSelected : kInk;
+    if (marked && label.HasLeader()) {
+      painter.setPen(QPen(mark, 2));
+      painter.drawLine(label.leader);
+    }
+    // On a pale ground of its own, readable over the grid, the sun's path
+    // and the brown of the horizon.
+    painter.save();
+    painter.translate(label.centre);
+    painter.rotate(label.angle);
+    const QRectF box(QPointF(-label.size.width() / 2, -label.size.height() / 2), label.size);
+    painter.setPen(marked ? QPen(mark, 1.2) : Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 246, 225));
+    painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    const DotStyle style = StyleOf(chart, s);
+    painter.setPen(label.place == selectedPlace ? kSelected
+                   : style == DotStyle::kInSight ? kInk
+                                                 : QColor(90, 90, 90));
+    painter.drawText(box, Qt::AlignCenter, label.text);
+    painter.restore();
+  }
+  for (const int place : {hoveredPlace, selectedPlace}) {
+    if (place < 0) continue;
+    const QPointF p = dotOf(place);
+    if (!g.plot().contains(p)) continue;
+    painter.setPen(QPen(place == selectedPlace ? kSelected : kInk, 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(PointRect(p).adjusted(-3, -3, 3, 3));
+  }
 }
 
 }  // namespace
 
-void PaintChart(QPainter& painter, const QRectF& area, const SkyChart& chart,
+void PaintChart(QPainter& painter, const ChartLayout& layout, const SkyChart& chart,
                 const HorizonMask& mask, int selected, int hovered) {
+  const ChartGeometry& g = layout.geometry;
+  const QRectF area = g.plot().adjusted(-kLeftMargin, -kTopMargin, kRightMargin, kBottomMargin);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.fillRect(area, dishaim::ui::kButtonFace);
-  const ChartGeometry g(area, chart.centre_azimuth);
   painter.fillRect(g.plot(), kSky);
   if (chart.problem != ChartProblem::kNone) {
     painter.setFont(FontFor(kMessageFont));
@@ -309,46 +994,29 @@ void PaintChart(QPainter& painter, const QRectF& area, const SkyChart& chart,
     painter.restore();
     return;
   }
+  // Below the horizon, the ground.
+  const double horizon = g.ToPixel(g.centre(), 0).y();
+  if (horizon < g.plot().bottom()) {
+    painter.fillRect(QRectF(QPointF(g.plot().left(), horizon), g.plot().bottomRight()), QColor(236, 232, 220));
+  }
+  PaintLegend(painter, g, chart);
   PaintScales(painter, g, chart);
+  painter.save();
+  painter.setClipRect(g.plot());
   PaintMask(painter, g, mask);
-
   PaintSunPath(painter, g, chart);
   PaintArc(painter, g, chart);
-
-  // The satellites and their names.
-  painter.setFont(FontFor(kLabelFont));
-  const QFontMetricsF metrics(painter.font());
-  for (int i = 0; i < static_cast<int>(chart.satellites.size()); ++i) {
-    const SkySatellite& s = chart.satellites[i];
-    const QRectF r = PointRect(g.ToPixel(s.azimuth, s.elevation));
-    // Beyond a motor's travel, grey like the arc there.
-    const bool unreachable = chart.motor_limit && std::fabs(s.motor_angle) > *chart.motor_limit;
-    painter.setPen(QPen(s.hidden || unreachable ? kHiddenInk : kInk, 1));
-    painter.setBrush(s.hidden ? QBrush(Qt::NoBrush)
-                              : QBrush(unreachable ? kUnreachable : dishaim::ui::kDesktop));
-    painter.drawEllipse(r);
-    if (i == selected || i == hovered) {
-      painter.setPen(QPen(i == selected ? kSelected : kInk, 1.5));
-      painter.setBrush(Qt::NoBrush);
-      painter.drawEllipse(r.adjusted(-3, -3, 3, 3));
-    }
-  }
-  for (const LabelPlacement& label : PlaceLabels(chart, g, metrics)) {
-    const SkySatellite& s = chart.satellites[label.satellite];
-    painter.setPen(s.hidden ? kHiddenInk : (label.satellite == selected ? kSelected : kInk));
-    if (label.leader) {
-      const QPointF p = g.ToPixel(s.azimuth, s.elevation);
-      painter.setPen(QPen(kHiddenInk, 0.5));
-      painter.drawLine(QPointF(label.rect.center().x(), label.rect.bottom()),
-                       QPointF(p.x(), p.y() - kPointRadius));
-      painter.setPen(s.hidden ? kHiddenInk : (label.satellite == selected ? kSelected : kInk));
-    }
-    painter.drawText(label.rect, Qt::AlignCenter, s.name);
-  }
+  PaintPlaces(painter, layout, chart, selected, hovered);
+  painter.restore();
   painter.setPen(QPen(kGrid.darker(130), 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(g.plot());
   painter.restore();
+}
+
+void PaintChart(QPainter& painter, const QRectF& area, const SkyChart& chart,
+                const HorizonMask& mask, int selected, int hovered) {
+  PaintChart(painter, LayOutChart(chart, area), chart, mask, selected, hovered);
 }
 
 namespace {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QFontMetricsF>
+#include <QLineF>
+#include <QPolygonF>
 #include <QPainter>
 #include <QRectF>
 #include <optional>
@@ -12,48 +14,102 @@
 
 namespace dishaim::sky {
 
+// The part of the sky a chart shows: azimuth as an offset from the centre
+// (degrees, left to right on the chart) and elevation (degrees, bottom to top).
+struct SkyRect {
+  double left = -120, right = 120, bottom = 0, top = 90;
+  double Width() const { return right - left; }
+  double Height() const { return top - bottom; }
+  bool operator==(const SkyRect&) const = default;
+};
+
+// The whole visible arc, with room round it for the names: the chart's
+// first view of a site. A low arc fills the chart as a high one does.
+SkyRect FitArc(const SkyChart& chart);
+
+// `view` brought `factor` times closer (below 1: farther) about the sky
+// point `about` (offset, elevation), or moved by (dx, dy) degrees; never
+// beyond `whole`, nor closer than a few degrees across.
+SkyRect Zoomed(const SkyRect& view, const SkyRect& whole, double factor, QPointF about);
+SkyRect Panned(const SkyRect& view, const SkyRect& whole, double dx, double dy);
+
 // Where the sky goes on the chart: azimuth across, centred on the direction
-// the dish faces (the equator), elevation up from 0 at the horizon to 90.
+// the dish faces (the equator), elevation up, over the part `view` shows.
 class ChartGeometry {
  public:
-  // Degrees of azimuth shown either side of the centre: the whole visible
-  // arc, with room to draw the horizon beside it.
-  static constexpr double kHalfSpan = 120;
+  ChartGeometry(const QRectF& area, double centre_azimuth, const SkyRect& view = {});
 
-  ChartGeometry(const QRectF& area, double centre_azimuth);
-
-  // The sky part of the chart, inside the margins for the scales.
+  // The sky part of the chart, inside the margins for the scales and legend.
   QRectF plot() const { return plot_; }
   double centre() const { return centre_; }
+  const SkyRect& view() const { return view_; }
   // Azimuth less the centre, in (-180, 180].
   double Offset(double azimuth) const;
   QPointF ToPixel(double azimuth, double elevation) const;
   // Azimuth in [0, 360) and elevation of a point in the plot; nullopt outside it.
   std::optional<QPointF> ToSky(const QPointF& pixel) const;
+  // The same for any point, taken to the plot's nearest edge first; below
+  // the plot is the horizon when the plot reaches down to it.
+  QPointF ToSkyClamped(const QPointF& pixel) const;
+  // Degrees between numbered grid lines: readable steps for the view.
+  double ElevationStep() const;
+  double AzimuthStep() const;
 
  private:
   QRectF plot_;
   double centre_;
+  SkyRect view_;
 };
 
-// A satellite's point on the chart, as drawn and as hit by the mouse.
+// A place's dot on the chart, as drawn and as hit by the mouse.
 QRectF PointRect(const QPointF& centre);
 
-struct LabelPlacement {
-  int satellite;     // index into SkyChart::satellites
-  QRectF rect;       // where its name is written
-  bool leader;       // a line joins the name to its point
+// A place's name on the chart: a box turned to run square from the arc
+// where names are crowded (its margin keeps two names from reading as
+// one), and the leader line from the dot's edge to the box, empty when
+// the name sits by its dot.
+struct PlaceLabel {
+  int place = -1;  // index into SkyChart::places
+  QString text;
+  QPointF centre;
+  QSizeF size;
+  double angle = 0;  // degrees the text is turned, clockwise on the screen
+  QLineF leader;
+  bool HasLeader() const { return !leader.isNull(); }
+  // The box's corners, and the upright rectangle round them.
+  QPolygonF Outline() const;
+  QRectF Bounds() const { return Outline().boundingRect(); }
 };
 
-// Places the satellites' names so that none overlaps another or any point:
-// beside its point where there is room, else stacked above it with a
-// leader line, else left out (the table still lists it).
-std::vector<LabelPlacement> PlaceLabels(const SkyChart& chart, const ChartGeometry& geometry,
-                                        const QFontMetricsF& metrics);
+// The names of every place in the plot: none overlaps another name or any
+// dot, no leader crosses another or runs through another place's dot or
+// name, and no leader is longer than kLongestLeader. A name that finds no
+// such room is left out (the table still lists it).
+inline constexpr double kLongestLeader = 115;
+std::vector<PlaceLabel> PlaceLabels(const SkyChart& chart, const ChartGeometry& geometry,
+                                    const QFontMetricsF& metrics);
 
-// Paints the whole chart into `area`: the sky, the drawn horizon, the arc,
-// the satellites with their names, the elevation scale and the true and
+// The chart laid out for a size and view: made once, then painted and hit
+// by the mouse as often as needed.
+struct ChartLayout {
+  ChartGeometry geometry{QRectF(), 180};
+  std::vector<PlaceLabel> labels;
+  std::vector<int> label_of;  // for each place, its index into labels, or -1
+
+  // The place whose dot or name is under a pixel, or -1.
+  int PlaceAt(const SkyChart& chart, const QPointF& pixel) const;
+};
+ChartLayout LayOutChart(const SkyChart& chart, const QRectF& area, const SkyRect& view);
+// The same over the whole arc.
+ChartLayout LayOutChart(const SkyChart& chart, const QRectF& area);
+
+// Paints the whole chart: the legend, the sky, the drawn horizon, the arc,
+// the places with their names, the elevation scale and the true and
 // magnetic compass scales along the horizon, or the chart's problem.
+// `selected` and `hovered` are satellites; their place is marked.
+void PaintChart(QPainter& painter, const ChartLayout& layout, const SkyChart& chart,
+                const HorizonMask& mask, int selected = -1, int hovered = -1);
+// Lays out and paints the whole arc into `area`.
 void PaintChart(QPainter& painter, const QRectF& area, const SkyChart& chart,
                 const HorizonMask& mask, int selected = -1, int hovered = -1);
 

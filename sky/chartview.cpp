@@ -1,6 +1,9 @@
 #include "chartview.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStringList>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
@@ -17,9 +20,16 @@ namespace dishaim::sky {
 
 namespace {
 
-QString SatelliteFigures(const SkySatellite& s) {
-  return QStringLiteral("%1  %2\n方位角 %3　仰角 %4\n極化角 %5　磁方位角 %6°\n距離 %7 km%8")
-      .arg(s.name, s.longitude, s.azimuth_text, s.elevation_text)
+// Every satellite at a place, then the figures they share.
+QString PlaceFigures(const SkyChart& chart, int place) {
+  const SkyPlace& at = chart.places[static_cast<std::size_t>(place)];
+  const SkySatellite& s = chart.satellites[at.first];
+  QStringList names;
+  for (int i = at.first; i < at.first + at.count; ++i) {
+    names << QStringLiteral("%1  %2").arg(chart.satellites[i].name, chart.satellites[i].bands);
+  }
+  return QStringLiteral("%1\n%2\n方位角 %3　仰角 %4\n極化角 %5　磁方位角 %6°\n距離 %7 km%8")
+      .arg(s.longitude, names.join(QLatin1Char('\n')), s.azimuth_text, s.elevation_text)
       .arg(SkewText(s.skew))
       .arg(FixedText(s.bearing, 2))
       .arg(FixedText(s.range_km, 1))
@@ -31,6 +41,7 @@ QString SatelliteFigures(const SkySatellite& s) {
 ChartView::ChartView(const SkyChart* chart, HorizonMask* mask, QWidget* parent)
     : QWidget(parent), chart_(chart), mask_(mask) {
   setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
   setObjectName(QStringLiteral("chart"));
   setAccessibleName(QStringLiteral("天空圖"));
   setAccessibleDescription(QStringLiteral("同步軌道與衛星在天空中的位置；右方的表格列出相同的內容"));
@@ -43,49 +54,118 @@ void ChartView::setSelected(int satellite) {
   update();
 }
 
+void ChartView::chartChanged() {
+  view_ = FitArc(*chart_);
+  hovered_ = -1;
+  LayOut();
+}
+
+void ChartView::setView(const SkyRect& view) {
+  if (view == view_) return;
+  view_ = view;
+  LayOut();
+}
+
+void ChartView::zoomAbout(double factor, const QPointF& position) {
+  const ChartGeometry& g = layout_.geometry;
+  const QPointF sky = g.ToSkyClamped(position);
+  setView(Zoomed(view_, FitArc(*chart_), factor, QPointF(g.Offset(sky.x()), sky.y())));
+}
+
+void ChartView::LayOut() {
+  layout_ = LayOutChart(*chart_, rect(), view_);
+  update();
+}
+
+int ChartView::PlaceAt(const QPointF& position) const { return layout_.PlaceAt(*chart_, position); }
+
 int ChartView::SatelliteAt(const QPointF& position) const {
-  const ChartGeometry g(rect(), chart_->centre_azimuth);
-  int best = -1;
-  double nearest = 7 * 7;  // pixels, squared
-  for (int i = 0; i < static_cast<int>(chart_->satellites.size()); ++i) {
-    const SkySatellite& s = chart_->satellites[i];
-    const QPointF d = g.ToPixel(s.azimuth, s.elevation) - position;
-    const double distance = QPointF::dotProduct(d, d);
-    if (distance <= nearest) {
-      nearest = distance;
-      best = i;
-    }
-  }
-  return best;
+  const int place = PlaceAt(position);
+  return place < 0 ? -1 : chart_->places[static_cast<std::size_t>(place)].first;
 }
 
 void ChartView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintChart(painter, rect(), *chart_, *mask_, selected_, hovered_);
+  PaintChart(painter, layout_, *chart_, *mask_, selected_, hovered_);
+}
+
+void ChartView::resizeEvent(QResizeEvent*) { LayOut(); }
+
+void ChartView::wheelEvent(QWheelEvent* event) {
+  const double notches = event->angleDelta().y() / 120.0;
+  if (notches == 0) return;
+  zoomAbout(std::pow(1.25, notches), event->position());
+}
+
+void ChartView::keyPressEvent(QKeyEvent* event) {
+  const QPointF middle = layout_.geometry.plot().center();
+  const double stepX = view_.Width() / 8, stepY = view_.Height() / 8;
+  const SkyRect whole = FitArc(*chart_);
+  switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+      zoomAbout(1.5, middle);
+      break;
+    case Qt::Key_Minus:
+      zoomAbout(1 / 1.5, middle);
+      break;
+    case Qt::Key_0:
+    case Qt::Key_Home:
+      setView(whole);
+      break;
+    case Qt::Key_Left:
+      setView(Panned(view_, whole, -stepX, 0));
+      break;
+    case Qt::Key_Right:
+      setView(Panned(view_, whole, stepX, 0));
+      break;
+    case Qt::Key_Up:
+      setView(Panned(view_, whole, 0, stepY));
+      break;
+    case Qt::Key_Down:
+      setView(Panned(view_, whole, 0, -stepY));
+      break;
+    default:
+      QWidget::keyPressEvent(event);
+  }
 }
 
 void ChartView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton) {
+    pan_from_ = event->position();
+    return;
+  }
   if (event->button() != Qt::LeftButton) return;
+  // A dot or a name is its satellite's: it selects, and never starts a stroke.
   const int hit = SatelliteAt(event->position());
   if (hit >= 0) {
     emit satelliteClicked(hit);
     return;
   }
   press_ = event->position();
-  last_sky_ = ChartGeometry(rect(), chart_->centre_azimuth).ToSky(event->position());
+  last_sky_ = layout_.geometry.ToSky(event->position());
 }
 
 void ChartView::mouseMoveEvent(QMouseEvent* event) {
+  const ChartGeometry& g = layout_.geometry;
+  if (pan_from_) {
+    const QPointF moved = event->position() - *pan_from_;
+    const double perX = g.plot().width() > 0 ? view_.Width() / g.plot().width() : 0;
+    const double perY = g.plot().height() > 0 ? view_.Height() / g.plot().height() : 0;
+    pan_from_ = event->position();
+    setView(Panned(view_, FitArc(*chart_), -moved.x() * perX, moved.y() * perY));
+    return;
+  }
   if (press_ && chart_->problem == ChartProblem::kNone) {
-    const ChartGeometry g(rect(), chart_->centre_azimuth);
-    const std::optional<QPointF> sky = g.ToSky(event->position());
+    // Beyond the plot the stroke follows its edge: below it, the horizon.
+    const QPointF sky = g.ToSkyClamped(event->position());
     if (!stroking_ && (event->position() - *press_).manhattanLength() >= 3) {
       stroking_ = true;
       mask_->BeginStroke();
     }
-    if (stroking_ && sky) {
-      const QPointF from = last_sky_ ? *last_sky_ : *sky;
-      mask_->DrawSegment(from.x(), from.y(), sky->x(), sky->y());
+    if (stroking_) {
+      const QPointF from = last_sky_ ? *last_sky_ : sky;
+      mask_->DrawSegment(from.x(), from.y(), sky.x(), sky.y());
       last_sky_ = sky;
       emit maskEdited();
       update();
@@ -98,7 +178,7 @@ void ChartView::mouseMoveEvent(QMouseEvent* event) {
     update();
   }
   if (hit >= 0) {
-    QToolTip::showText(event->globalPosition().toPoint(), SatelliteFigures(chart_->satellites[hit]),
+    QToolTip::showText(event->globalPosition().toPoint(), PlaceFigures(*chart_, PlaceOf(*chart_, hit)),
                        this);
   } else {
     QToolTip::hideText();
@@ -106,6 +186,10 @@ void ChartView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ChartView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton) {
+    pan_from_.reset();
+    return;
+  }
   if (event->button() != Qt::LeftButton) return;
   const bool stroked = stroking_;
   press_.reset();

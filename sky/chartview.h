@@ -1,11 +1,13 @@
-// The sky chart in the window: hover for figures, click to select, drag to
-// draw the obstructed horizon.
+// The sky chart in the window: hover for figures, click a dot or a name to
+// select, drag to draw the obstructed horizon; the wheel and + and - zoom,
+// the arrows, the right or middle button pan, 0 shows the whole arc.
 #pragma once
 
 #include <QPointF>
 #include <QWidget>
 #include <optional>
 
+#include "chartpainter.h"
 #include "horizonmask.h"
 #include "skymodel.h"
 
@@ -19,7 +21,17 @@ class ChartView : public QWidget {
 
   void setSelected(int satellite);
   int selected() const { return selected_; }
-  // The satellite whose point is under a position, or -1.
+  // The chart was built anew: back to the whole arc, names placed again.
+  void chartChanged();
+  // The chart as laid out now: its geometry and names.
+  const ChartLayout& chartLayout() const { return layout_; }
+  const SkyRect& view() const { return view_; }
+  void setView(const SkyRect& view);
+  // Closer (factor > 1) or farther about a point of the widget.
+  void zoomAbout(double factor, const QPointF& position);
+  // The place whose dot or name is under a position, or -1; the first
+  // satellite there, or -1.
+  int PlaceAt(const QPointF& position) const;
   int SatelliteAt(const QPointF& position) const;
 
   QSize sizeHint() const override { return QSize(720, 420); }
@@ -37,12 +49,21 @@ class ChartView : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void LayOut();
+
   const SkyChart* chart_;
   HorizonMask* mask_;
+  SkyRect view_;
+  // Placed once per chart, size and view; painting and hovering reuse it.
+  ChartLayout layout_;
   int selected_ = -1;
   int hovered_ = -1;
+  std::optional<QPointF> pan_from_;
   // A press on the open sky: a stroke once the mouse has moved.
   std::optional<QPointF> press_;
   std::optional<QPointF> last_sky_;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "dishaim/aiming.h"
@@ -94,7 +95,33 @@ void FollowSun(std::chrono::year_month_day day, SkyChart& chart) {
   }
 }
 
+// Sky order keeps a place's satellites together; a place starts at its
+// westmost satellite and takes those up to 0.1 degree east of it.
+void GroupPlaces(SkyChart& chart) {
+  constexpr std::int64_t kSamePlace = 1000;  // ten-thousandths of a degree
+  std::int64_t start = 0;
+  for (int i = 0; i < static_cast<int>(chart.satellites.size()); ++i) {
+    const std::int64_t lon = chart.satellites[i].lon.count;
+    // Measured round the circle: 180E and 180W are one place.
+    const std::int64_t apart = std::llabs(((lon - start) % 3600000 + 5400000) % 3600000 - 1800000);
+    if (chart.places.empty() || apart > kSamePlace) {
+      chart.places.push_back({i, 1});
+      start = lon;
+    } else {
+      ++chart.places.back().count;
+    }
+  }
+}
+
 }  // namespace
+
+int PlaceOf(const SkyChart& chart, int satellite) {
+  const auto it = std::upper_bound(chart.places.begin(), chart.places.end(), satellite,
+                                   [](int s, const SkyPlace& p) { return s < p.first; });
+  if (it == chart.places.begin()) return -1;
+  const int place = static_cast<int>(it - chart.places.begin()) - 1;
+  return chart.places[place].Holds(satellite) ? place : -1;
+}
 
 SunAtSatellite SunFor(const SkyChart& chart, const SkySatellite& satellite, double threshold_deg) {
   const double sat_east = static_cast<double>(satellite.lon.count) / Fixed4::kScale;
@@ -157,6 +184,7 @@ SkyChart BuildChart(const Site& typed, std::chrono::year_month_day day,
   const SkyView view = SeeCatalogue(observer, catalogue);
   for (const SkyEntry& e : view.in_sight) chart.satellites.push_back(Shown(*e.satellite, e.sighting));
   for (const SkyEntry& e : view.unshown) chart.unshown.push_back(Shown(*e.satellite, e.sighting));
+  GroupPlaces(chart);
   ApplyMask(chart, mask);
   return chart;
 }

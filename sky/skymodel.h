@@ -55,6 +55,15 @@ struct SkySatellite {
   bool hidden = false;         // below the drawn horizon
 };
 
+// Satellites at one place of the arc (no more than 0.1 degree apart, as
+// the catalogue counts one place): the chart gives them one dot and one
+// name. Indices into SkyChart::satellites, which keeps them together.
+struct SkyPlace {
+  int first = 0;
+  int count = 1;
+  bool Holds(int satellite) const { return satellite >= first && satellite < first + count; }
+};
+
 // A point of the sun's path across the chart's day: where it stands, and
 // the local hour when the point falls on a whole hour (else -1).
 struct SunPathPoint {
@@ -98,6 +107,7 @@ struct SkyChart {
   double year_from = 0, year_to = 0;
   std::vector<SunPathPoint> sun_path;
   std::vector<SkySatellite> satellites;  // in sight, in sky order
+  std::vector<SkyPlace> places;          // the satellites by place, in sky order
   // In coverage, but whose angles cannot be shown (due south of a site
   // whose latitude's sine underflows): named, not drawn.
   std::vector<SkySatellite> unshown;
@@ -127,6 +137,9 @@ struct SunAtSatellite {
   std::vector<ShadowMoment> shadow;
 };
 SunAtSatellite SunFor(const SkyChart& chart, const SkySatellite& satellite, double threshold_deg);
+
+// The place a satellite is at, an index into chart.places; -1 for none.
+int PlaceOf(const SkyChart& chart, int satellite);
 
 // Marks the satellites the mask hides, after the mask changes.
 void ApplyMask(SkyChart& chart, const HorizonMask& mask);

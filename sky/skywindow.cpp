@@ -496,7 +496,7 @@ void SkyWindow::Rebuild() {
     if (chart_.satellites[i].name + chart_.satellites[i].longitude == selectedName) Select(i);
   }
   if (selected_ < 0) ShowSelection();
-  view_->update();
+  view_->chartChanged();
 }
 
 void SkyWindow::FillTable() {

@@ -1,5 +1,8 @@
 #include "skywords.h"
 
+#include <QStringList>
+#include <algorithm>
+
 namespace dishaim::sky {
 
 QString ProblemText(const SkyChart& chart) {
@@ -46,6 +49,37 @@ QString TurnText(Turn turn) {
     case Turn::kNone: break;
   }
   return {};
+}
+
+QString PlaceName(const SkyChart& chart, const SkyPlace& place) {
+  const QString& first = chart.satellites[place.first].name;
+  if (place.count == 1) return first;
+  // The first words every name shares, up to a blank or a dash.
+  qsizetype shared = first.size();
+  for (int i = place.first + 1; i < place.first + place.count; ++i) {
+    const QString& name = chart.satellites[i].name;
+    qsizetype same = 0;
+    while (same < std::min(shared, name.size()) && name[same] == first[same]) ++same;
+    shared = same;
+  }
+  while (shared > 0 && first[shared - 1] != QLatin1Char(' ') && first[shared - 1] != QLatin1Char('-')) {
+    --shared;
+  }
+  constexpr qsizetype kLongest = 22;
+  if (shared > 0) {
+    QStringList rests;
+    for (int i = place.first; i < place.first + place.count; ++i) {
+      const QString rest = chart.satellites[i].name.mid(shared);
+      if (rest.isEmpty() || rests.contains(rest)) {
+        rests.clear();
+        break;
+      }
+      rests << rest;
+    }
+    const QString joined = first.left(shared) + rests.join(QLatin1Char('/'));
+    if (!rests.isEmpty() && joined.size() <= kLongest) return joined;
+  }
+  return QStringLiteral("%1 +%2").arg(first).arg(place.count - 1);
 }
 
 QString SkewText(double skew) {

@@ -22,6 +22,11 @@ QString SignedText(double value, int decimals = 2);
 // "順時針", "逆時針", or "" for a figure that shows as zero.
 QString TurnText(Turn turn);
 
+// The one name a place's dot carries: its satellite's, or the names
+// sharing their first words, the rest after slashes ("Astra 1KR/1L/1M"),
+// or, where that runs long, the first name and how many more ("AsiaSat 7 +1").
+QString PlaceName(const SkyChart& chart, const SkyPlace& place);
+
 // The skew with its turn: "+37.54 從天線背後看順時針", "0.00".
 QString SkewText(double skew);
 

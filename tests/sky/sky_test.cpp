@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QPainterPath>
 #include <QImage>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -50,6 +52,99 @@ std::vector<dishaim::Satellite> CrowdedCatalogue() {
   return all;
 }
 
+// Debian's tuning tables as tests/data/dvb-s-tables.txt keeps them, read
+// by the catalogue's own reader and merger.
+std::vector<dishaim::Satellite> DebianFixture() {
+  QFile file(QStringLiteral(DISHAIM_DVB_FIXTURE));
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+  std::vector<dishaim::Satellite> tables;
+  QString name;
+  QByteArray contents;
+  bool first = false;
+  const auto flush = [&] {
+    if (name.isEmpty()) return;
+    const dishaim::ChannelTable table =
+        dishaim::ParseChannelTable(name.toStdString(), contents.toStdString());
+    if (table.satellite) tables.push_back(*table.satellite);
+  };
+  while (!file.atEnd()) {
+    const QByteArray line = file.readLine().trimmed();
+    if (line.startsWith('=')) {
+      flush();
+      name = QString::fromUtf8(line.mid(1));
+      contents.clear();
+      first = true;
+    } else if (first) {
+      contents += line + '\n';
+      first = false;
+    } else if (!name.isEmpty()) {
+      const QList<QByteArray> pair = line.split(' ');
+      contents += "[t]\nFREQUENCY = " + pair.value(0) + "\nPOLARIZATION = " + pair.value(1) + '\n';
+    }
+  }
+  flush();
+  return dishaim::MergeSatellites(std::move(tables));
+}
+
+// The installed tables, or none.
+std::vector<dishaim::Satellite> DebianInstalled() {
+  return dishaim::LoadCatalogue(std::string(dishaim::kDefaultCatalogueDir)).satellites;
+}
+
+// Where a segment comes within `clear` pixels of a rectangle or a point,
+// found by walking it in steps of a tenth of a pixel: slow, but plainly right.
+bool PassesThrough(const QLineF& line, const QPolygonF& box) {
+  const int steps = std::max(1, static_cast<int>(line.length() * 10));
+  for (int k = 0; k <= steps; ++k) {
+    if (box.containsPoint(line.pointAt(static_cast<double>(k) / steps), Qt::OddEvenFill)) return true;
+  }
+  return false;
+}
+bool PassesNear(const QLineF& line, const QPointF& point, double clear) {
+  const int steps = std::max(1, static_cast<int>(line.length() * 10));
+  for (int k = 0; k <= steps; ++k) {
+    if (QLineF(line.pointAt(static_cast<double>(k) / steps), point).length() < clear) return true;
+  }
+  return false;
+}
+
+// The seven sites the chart's names are checked at.
+void SevenSites() {
+  QTest::addColumn<QString>("lon");
+  QTest::addColumn<bool>("west");
+  QTest::addColumn<QString>("lat");
+  QTest::addColumn<bool>("north");
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<bool>("installed");
+  QTest::addColumn<int>("unnamed");
+  struct Site {
+    const char* name;
+    const char* lon;
+    bool west;
+    const char* lat;
+    bool north;
+    int unnamed;  // places still left unnamed at either size: the goal is none
+  };
+  const Site sites[] = {
+      {"Taipei", "121.5", false, "25.05", true, 3},    {"Kaohsiung", "120.3", false, "22.6", true, 2},
+      {"Sydney", "151.2", false, "33.9", false, 0},    {"Quito", "78.5", true, "0.2", false, 0},
+      {"Honolulu", "157.9", true, "21.3", true, 0},    {"Reykjavik", "21.9", true, "64.1", true, 3},
+      {"Tromso", "18.9", false, "69.6", true, 3},
+  };
+  // The chart in the window at its first size, and dishaim-cli --chart's.
+  const QSize sizes[] = {QSize(879, 563), QSize(960, 540)};
+  for (const bool installed : {false, true}) {
+    for (const Site& site : sites) {
+      for (const QSize size : sizes) {
+        QTest::addRow("%s %dx%d%s", site.name, size.width(), size.height(),
+                      installed ? ", installed tables" : "")
+            << QString::fromLatin1(site.lon) << site.west << QString::fromLatin1(site.lat) << site.north
+            << size << installed << site.unnamed;
+      }
+    }
+  }
+}
+
 // The chart for a site typed into the window.
 SkyChart Chart(const SiteInput& site, const std::vector<dishaim::Satellite>& catalogue,
                const HorizonMask& mask, std::optional<double> motor_limit = std::nullopt) {
@@ -72,6 +167,11 @@ class SkyTest : public QObject {
   void chartFacesTheEquator();
   void labelsNeverOverlap_data();
   void labelsNeverOverlap();
+  void everyPlaceNamedClearly_data();
+  void everyPlaceNamedClearly();
+  void aPlaceHasOneDotAndOneName();
+  void theScaleFitsTheArc_data();
+  void theScaleFitsTheArc();
   void badSitesSayWhy_data();
   void badSitesSayWhy();
   void maskStrokesAndUndo();
@@ -156,21 +256,187 @@ void SkyTest::labelsNeverOverlap() {
       SiteInput{lon, west, lat, north, QDate(2026, 12, 13)}, CrowdedCatalogue(), mask);
   QVERIFY2(chart.problem == ChartProblem::kNone, qPrintable(ProblemText(chart)));
   QVERIFY(chart.satellites.size() > 50);
-  const ChartGeometry g(QRectF(QPointF(0, 0), QSizeF(size)), chart.centre_azimuth);
+  const ChartGeometry g(QRectF(QPointF(0, 0), QSizeF(size)), chart.centre_azimuth, FitArc(chart));
   const QFontMetricsF metrics(dishaim::ui::FontFor({"新細明體", 9, false}));
-  const std::vector<LabelPlacement> labels = PlaceLabels(chart, g, metrics);
+  const std::vector<PlaceLabel> labels = PlaceLabels(chart, g, metrics);
   QVERIFY(!labels.empty());
   for (std::size_t i = 0; i < labels.size(); ++i) {
-    QVERIFY(g.plot().contains(labels[i].rect));
+    QPainterPath box;
+    box.addPolygon(labels[i].Outline());
+    QVERIFY(g.plot().contains(box.boundingRect()));
     for (std::size_t j = i + 1; j < labels.size(); ++j) {
-      QVERIFY2(!labels[i].rect.intersects(labels[j].rect),
-               qPrintable(chart.satellites[labels[i].satellite].name + " / " +
-                          chart.satellites[labels[j].satellite].name));
+      QPainterPath other;
+      other.addPolygon(labels[j].Outline());
+      QVERIFY2(!box.intersects(other), qPrintable(labels[i].text + " / " + labels[j].text));
     }
     for (const SkySatellite& s : chart.satellites) {
-      QVERIFY(!labels[i].rect.intersects(PointRect(g.ToPixel(s.azimuth, s.elevation))));
+      QVERIFY(!box.intersects(PointRect(g.ToPixel(s.azimuth, s.elevation))));
     }
   }
+}
+
+void SkyTest::everyPlaceNamedClearly_data() { SevenSites(); }
+
+// At the window's first size and dishaim-cli's, with Debian's whole
+// catalogue: no name over another or over a dot; no leader across
+// another, or through another place's dot or name; no leader longer than
+// 120 pixels; every place in sight named, but for the few each row still
+// allows where the western end of the arc is most crowded.
+void SkyTest::everyPlaceNamedClearly() {
+  QFETCH(QString, lon);
+  QFETCH(bool, west);
+  QFETCH(QString, lat);
+  QFETCH(bool, north);
+  QFETCH(QSize, size);
+  QFETCH(bool, installed);
+  QFETCH(int, unnamed);
+  const std::vector<dishaim::Satellite> catalogue = installed ? DebianInstalled() : DebianFixture();
+  if (installed && catalogue.empty()) QSKIP("Debian's dtv-scan-tables are not installed");
+  QVERIFY(catalogue.size() > 250);
+  const SkyChart chart = Chart(SiteInput{lon, west, lat, north, QDate(2026, 12, 13)}, catalogue, {});
+  QVERIFY2(chart.problem == ChartProblem::kNone, qPrintable(ProblemText(chart)));
+  const ChartLayout layout = LayOutChart(chart, QRectF(QPointF(0, 0), QSizeF(size)));
+  const ChartGeometry& g = layout.geometry;
+  std::vector<QPointF> dots;
+  for (const SkyPlace& place : chart.places) {
+    dots.push_back(g.ToPixel(chart.satellites[place.first].azimuth, chart.satellites[place.first].elevation));
+    QVERIFY(g.plot().contains(dots.back()));  // the whole arc is in view
+  }
+  QVERIFY(chart.places.size() > 40);
+  QStringList faults;
+  std::vector<int> named(chart.places.size(), 0);
+  // Shapes as Qt's own painter paths, apart from the chart's arithmetic.
+  const auto shape = [](const QPolygonF& polygon) {
+    QPainterPath path;
+    path.addPolygon(polygon);
+    path.closeSubpath();
+    return path;
+  };
+  const auto dotShape = [&](std::size_t d) {
+    QPainterPath path;
+    path.addRect(PointRect(dots[d]));
+    return path;
+  };
+  double longest = 0;
+  int crossings = 0;
+  for (std::size_t i = 0; i < layout.labels.size(); ++i) {
+    const PlaceLabel& a = layout.labels[i];
+    const QPolygonF outline = a.Outline();
+    const QPainterPath box = shape(outline);
+    ++named[static_cast<std::size_t>(a.place)];
+    for (const QPointF& corner : outline) {
+      if (!g.plot().contains(corner)) faults << a.text + " leaves the plot";
+    }
+    for (std::size_t d = 0; d < dots.size(); ++d) {
+      if (box.intersects(dotShape(d))) faults << a.text + " covers a dot";
+    }
+    const QPointF dot = dots[static_cast<std::size_t>(a.place)];
+    if (a.HasLeader()) {
+      // From the dot's centre to the name: at most 120 pixels.
+      const double length = QLineF(dot, a.leader.p2()).length();
+      longest = std::max(longest, length);
+      if (length > 120) faults << QStringLiteral("%1's leader is %2 px").arg(a.text).arg(length);
+      if (QLineF(a.leader.p1(), dot).length() > 6 ||
+          !shape(outline).boundingRect().adjusted(-1, -1, 1, 1).contains(a.leader.p2()) ||
+          QLineF(a.leader.p2(), outline.boundingRect().center()).length() > a.size.width() / 2 + a.size.height()) {
+        faults << a.text + "'s leader does not join its dot to its name";
+      }
+      for (std::size_t d = 0; d < dots.size(); ++d) {
+        if (static_cast<int>(d) != a.place && PassesNear(a.leader, dots[d], 3.5)) {
+          faults << a.text + "'s leader runs through a dot";
+        }
+      }
+    } else if (QLineF(dot, a.centre).length() > a.size.width() / 2 + a.size.height() / 2 + 8) {
+      faults << a.text + " is far from its dot with no leader";
+    }
+    for (std::size_t j = 0; j < layout.labels.size(); ++j) {
+      if (j == i) continue;
+      const PlaceLabel& b = layout.labels[j];
+      if (j > i && box.intersects(shape(b.Outline()))) faults << a.text + " over " + b.text;
+      if (a.HasLeader() && PassesThrough(a.leader, b.Outline())) faults << a.text + "'s leader through " + b.text;
+      QPointF meet;
+      if (j > i && a.HasLeader() && b.HasLeader() &&
+          a.leader.intersects(b.leader, &meet) == QLineF::BoundedIntersection) {
+        faults << a.text + "'s leader across " + b.text + "'s";
+        ++crossings;
+      }
+    }
+  }
+  QStringList left;
+  for (std::size_t p = 0; p < named.size(); ++p) {
+    if (named[p] > 1) faults << QStringLiteral("%1 named %2 times").arg(PlaceName(chart, chart.places[p])).arg(named[p]);
+    if (named[p] == 0) left << PlaceName(chart, chart.places[p]);
+  }
+  QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+  QVERIFY2(left.size() <= unnamed, qPrintable(QStringLiteral("unnamed: ") + left.join(QStringLiteral("; "))));
+}
+
+// AsiaSat 7 and AsiaSat3S share 105.5E: one place, one dot, one name
+// that says so, and hovering or clicking it reaches both.
+void SkyTest::aPlaceHasOneDotAndOneName() {
+  const SkyChart chart = Chart(Site("121.5", false, "25.05", true), DebianFixture(), {});
+  const auto at = std::find_if(chart.places.begin(), chart.places.end(), [&](const SkyPlace& p) {
+    return chart.satellites[p.first].lon.count == 1055000;
+  });
+  QVERIFY(at != chart.places.end());
+  QCOMPARE(at->count, 2);
+  QStringList names;
+  for (int i = at->first; i < at->first + at->count; ++i) names << chart.satellites[i].name;
+  names.sort();
+  QCOMPARE(names, QStringList({"AsiaSat 7", "AsiaSat3S"}));
+  // No whole first word in common: the first name and how many more.
+  QCOMPARE(PlaceName(chart, *at), chart.satellites[at->first].name + QStringLiteral(" +1"));
+  const int place = static_cast<int>(at - chart.places.begin());
+  for (int i = at->first; i < at->first + at->count; ++i) QCOMPARE(PlaceOf(chart, i), place);
+  // Names that share nothing: the first and how many more.
+  SkyChart two;
+  two.satellites.resize(3);
+  two.satellites[0].name = QStringLiteral("Intelsat 20");
+  two.satellites[1].name = QStringLiteral("Intelsat 36");
+  two.satellites[2].name = QStringLiteral("Eutelsat 36B");
+  QCOMPARE(PlaceName(two, SkyPlace{0, 2}), QStringLiteral("Intelsat 20/36"));
+  QCOMPARE(PlaceName(two, SkyPlace{0, 3}), QStringLiteral("Intelsat 20 +2"));
+  QCOMPARE(PlaceName(two, SkyPlace{2, 1}), QStringLiteral("Eutelsat 36B"));
+  // One name on the chart, and a click on it picks a satellite there.
+  const ChartLayout layout = LayOutChart(chart, QRectF(0, 0, 879, 563));
+  const int label = layout.label_of[static_cast<std::size_t>(place)];
+  QVERIFY(label >= 0);
+  QCOMPARE(layout.PlaceAt(chart, layout.labels[static_cast<std::size_t>(label)].centre), place);
+}
+
+void SkyTest::theScaleFitsTheArc_data() {
+  QTest::addColumn<QString>("lat");
+  QTest::addColumn<double>("lowestStep");
+  QTest::addColumn<double>("highestStep");
+  QTest::newRow("Taipei") << "25.05" << 10.0 << 15.0;
+  QTest::newRow("Reykjavik") << "64.1" << 2.0 << 5.0;
+  QTest::newRow("Tromso") << "69.6" << 2.0 << 5.0;
+  QTest::newRow("80N") << "80" << 0.5 << 1.0;
+}
+
+// The arc fills the chart at any latitude, its peak in the chart's upper
+// half and its ends near the sides, under a grid numbered at steps of 1,
+// 2, 5, 10, 15 or 30 degrees.
+void SkyTest::theScaleFitsTheArc() {
+  QFETCH(QString, lat);
+  QFETCH(double, lowestStep);
+  QFETCH(double, highestStep);
+  const SkyChart chart = Chart(SiteInput{"18.9", false, lat, true, QDate(2026, 12, 13)}, {}, {});
+  const ChartLayout layout = LayOutChart(chart, QRectF(0, 0, 879, 563));
+  const ChartGeometry& g = layout.geometry;
+  double top = g.plot().bottom(), left = g.plot().right(), right = g.plot().left();
+  for (const QPointF& p : chart.arc) {
+    const QPointF at = g.ToPixel(p.x(), p.y());
+    QVERIFY(g.plot().adjusted(-0.5, -0.5, 0.5, 0.5).contains(at));
+    top = std::min(top, at.y());
+    left = std::min(left, at.x());
+    right = std::max(right, at.x());
+  }
+  QVERIFY2(top < g.plot().center().y(), qPrintable(QString::number(top)));
+  QVERIFY(top > g.plot().top() + g.plot().height() / 5);  // room above for names
+  QVERIFY((right - left) / g.plot().width() > 0.65);  // the rest is room for names
+  QVERIFY2(g.ElevationStep() >= lowestStep && g.ElevationStep() <= highestStep,
+           qPrintable(QString::number(g.ElevationStep())));
 }
 
 void SkyTest::badSitesSayWhy_data() {
@@ -268,8 +534,16 @@ void SkyTest::windowRemembersSiteAndHorizon() {
     auto* view = window.findChild<ChartView*>();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const ChartGeometry g(view->rect(), window.chart().centre_azimuth);
-    QTest::mousePress(view, Qt::LeftButton, {}, g.ToPixel(30, 20).toPoint());
+    const ChartGeometry g = view->chartLayout().geometry;
+    // A press on a name would pick its satellite: start in the open sky.
+    double start = 20;
+    for (const double e : {20.0, 23.0, 17.0, 26.0, 14.0, 30.0}) {
+      if (view->PlaceAt(g.ToPixel(30, e)) < 0) {
+        start = e;
+        break;
+      }
+    }
+    QTest::mousePress(view, Qt::LeftButton, {}, g.ToPixel(30, start).toPoint());
     QTest::mouseMove(view, g.ToPixel(40, 20).toPoint());
     QTest::mouseMove(view, g.ToPixel(50, 20).toPoint());
     QTest::mouseRelease(view, Qt::LeftButton, {}, g.ToPixel(50, 20).toPoint());
@@ -319,7 +593,7 @@ void SkyTest::tableAndChartSelectTogether() {
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   const SkySatellite& target = window.chart().satellites[20];
-  const ChartGeometry g(view->rect(), window.chart().centre_azimuth);
+  const ChartGeometry g = view->chartLayout().geometry;
   QTest::mouseClick(view, Qt::LeftButton, {}, g.ToPixel(target.azimuth, target.elevation).toPoint());
   QCOMPARE(view->selected(), view->SatelliteAt(g.ToPixel(target.azimuth, target.elevation)));
   QCOMPARE(rowSatellite(), window.selected());
@@ -334,7 +608,7 @@ void SkyTest::dragOnTheChartDrawsTheHorizon() {
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   auto* view = window.findChild<ChartView*>();
-  const ChartGeometry g(view->rect(), window.chart().centre_azimuth);
+  const ChartGeometry g = view->chartLayout().geometry;
   QTest::mousePress(view, Qt::LeftButton, {}, g.ToPixel(200, 50).toPoint());
   for (int a = 205; a <= 260; a += 5) QTest::mouseMove(view, g.ToPixel(a, 50).toPoint());
   QTest::mouseRelease(view, Qt::LeftButton, {}, g.ToPixel(260, 50).toPoint());
@@ -393,7 +667,7 @@ void SkyTest::motorGreysTheArcBeyondItsTravel() {
   QPainter painter(&image);
   PaintChart(painter, image.rect(), chart, {});
   painter.end();
-  const ChartGeometry g(image.rect(), chart.centre_azimuth);
+  const ChartGeometry g = LayOutChart(chart, image.rect()).geometry;
   // Sample the arc between the satellites' points: inside the travel it is
   // drawn in the desktop blue, beyond it in none of it.
   int inside = 0, beyond = 0;
