@@ -847,8 +847,12 @@ void PaintSunPath(QPainter& painter, const ChartGeometry& g, const SkyChart& cha
   painter.setBrush(Qt::NoBrush);
   // Points more than a half turn apart across the chart's edge are not joined.
   const double halfTurn = 180 / std::max(g.view().Width(), 1.0) * g.plot().width();
+  // Nor is the first point after a night, when the day holds two stretches.
   for (qsizetype i = 1; i < path.size(); ++i) {
-    if (std::fabs(path[i].x() - path[i - 1].x()) < halfTurn) painter.drawLine(path[i - 1], path[i]);
+    if (!chart.sun_path[static_cast<std::size_t>(i)].after_night &&
+        std::fabs(path[i].x() - path[i - 1].x()) < halfTurn) {
+      painter.drawLine(path[i - 1], path[i]);
+    }
   }
   painter.setFont(FontFor(kScaleFont));
   for (qsizetype i = 0; i < path.size(); ++i) {

@@ -89,9 +89,15 @@ void FollowSun(std::chrono::year_month_day day, SkyChart& chart) {
   times.erase(std::unique(times.begin(), times.end(),
                           [](const auto& a, const auto& b) { return a.first == b.first; }),
               times.end());
+  bool night = false;
   for (const auto& [t, hour] : times) {
     const SkyDirection sun = SunFromSite(t, chart.site_lon_east, chart.site_lat);
-    if (sun.elevation >= 0) chart.sun_path.push_back({sun.azimuth, sun.elevation, hour});
+    if (sun.elevation < 0) {
+      night = true;
+      continue;
+    }
+    chart.sun_path.push_back({sun.azimuth, sun.elevation, hour, night && !chart.sun_path.empty()});
+    night = false;
   }
 }
 

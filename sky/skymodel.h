@@ -70,6 +70,9 @@ struct SunPathPoint {
   double azimuth = 0;
   double elevation = 0;
   int hour = -1;
+  // The first point after the sun has been down (a day that begins or
+  // ends in daylight may hold two stretches): not joined to the one before.
+  bool after_night = false;
 };
 
 // Why there is no chart to draw.

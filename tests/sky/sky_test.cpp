@@ -185,6 +185,7 @@ class SkyTest : public QObject {
   void motorGreysTheArcBeyondItsTravel();
   void motorSettingShowsTheMountAndIsRemembered();
   void sunPathMarksTheHours();
+  void sunPathBreaksAtNight();
   void panelGivesTheSunOutagesAndTheShadow();
   void aMinusWithASideIsRefused_data();
   void aMinusWithASideIsRefused();
@@ -847,12 +848,28 @@ void SkyTest::sunPathMarksTheHours() {
   QVERIFY2(std::fabs(highest->elevation - 60.9) < 0.3, qPrintable(QString::number(highest->elevation)));
   QVERIFY(std::fabs(highest->azimuth - 180) < 3);
   QCOMPARE(chart.day_to - chart.day_from, 86400.0);
+  // One stretch of daylight: nothing joins across a night.
+  for (const SunPathPoint& p : chart.sun_path) QVERIFY(!p.after_night);
   // Midnight in Taiwan is 16:00 UTC the day before.
   QCOMPARE(chart.day_from, 1804608000.0);  // 2027-03-09T16:00:00Z
 }
 
 // A satellite's outage days this year, a line per run of days, for the
 // dish the user sets (remembered), and the day's shadow moment.
+// Seen from Manaus on Taiwan's calendar day (midnight in Taiwan is noon
+// there), the sun sets and rises again: two stretches, the second marked
+// so that no line crosses the night.
+void SkyTest::sunPathBreaksAtNight() {
+  SiteInput site = Site("60.0", true, "3.1", false);
+  site.date = QDate(2027, 3, 10);
+  const SkyChart chart = Chart(site, {}, {});
+  QVERIFY(!chart.sun_path.empty());
+  QVERIFY(!chart.sun_path.front().after_night);
+  QCOMPARE(std::count_if(chart.sun_path.begin(), chart.sun_path.end(),
+                         [](const SunPathPoint& p) { return p.after_night; }),
+           std::ptrdiff_t{1});
+}
+
 void SkyTest::panelGivesTheSunOutagesAndTheShadow() {
   const QString path = dir_.filePath(QStringLiteral("sun.ini"));
   {
