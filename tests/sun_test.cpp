@@ -93,6 +93,11 @@ TEST(SunOutage, NothingForAnUnusableQuestion) {
   EXPECT_TRUE(SunOutages(121.5654, 25.033, 122, from, to, -1).empty());
   EXPECT_TRUE(SunOutages(121.5654, 25.033, 122, from, to, NAN).empty());
   EXPECT_TRUE(SunOutages(121.5654, 25.033, 122, to, from, 1.6).empty());
+  // Spans no search should take: unbounded, or many years.
+  EXPECT_TRUE(SunOutages(121.5654, 25.033, 122, -INFINITY, to, 1.6).empty());
+  EXPECT_TRUE(SunOutages(121.5654, 25.033, 122, from, from + 1e12, 1.6).empty());
+  EXPECT_TRUE(ShadowMoments(121.5654, 25.033, 105.5, from, NAN).empty());
+  EXPECT_TRUE(ShadowMoments(121.5654, 25.033, 105.5, from, from + 1e12).empty());
   // Outside the equinox seasons, none.
   EXPECT_TRUE(SunOutages(121.5654, 25.033, 122, ParseUtc("2027-05-01T00:00:00"),
                          ParseUtc("2027-08-01T00:00:00"), 1.6).empty());

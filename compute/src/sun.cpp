@@ -34,26 +34,24 @@ constexpr Term kVsop87Earth[] = {
 };
 constexpr int kMaxPower = 5;
 
-// TT less UT, seconds, for a decimal year: the polynomials of F. Espenak
-// and J. Meeus, "Polynomial Expressions for Delta T", in Five Millennium
-// Canon of Solar Eclipses, NASA/TP-2006-214141 (2006), from 1986 on, and
-// their long-term parabola outside 1986 to 2150. A second of error moves
-// the sun by 0.00001 degrees.
+// TT less UT, seconds, for a decimal year. Since the leap second at the
+// start of 2017, TT less UTC has been 32.184 s and 37 leap seconds; with UT1
+// taken as UTC that is TT less UT, and it stays so until another leap
+// second, which none can foresee. Before, the polynomials of F. Espenak and
+// J. Meeus, "Polynomial Expressions for Delta T", in Five Millennium Canon
+// of Solar Eclipses, NASA/TP-2006-214141 (2006), and their long-term
+// parabola before 1986. A second of error moves the sun 0.00001 degrees.
 double DeltaTSeconds(double year) {
-  if (year >= 1986 && year < 2005) {
-    const double t = year - 2000;
-    return 63.86 + t * (0.3345 + t * (-0.060374 + t * (0.0017275 + t * (0.000651814 + t * 0.00002373599))));
-  }
-  // Since the leap second at the start of 2017, TT less UTC has been
-  // 32.184 s and 37 leap seconds; with UT1 taken as UTC that is TT less UT,
-  // and it stays so until another leap second, which none can foresee.
   if (year >= 2017) return 69.184;
-  if (year >= 2005 && year < 2050) {
+  if (year >= 2005) {
     const double t = year - 2000;
     return 62.92 + t * (0.32217 + t * 0.005589);
   }
+  if (year >= 1986) {
+    const double t = year - 2000;
+    return 63.86 + t * (0.3345 + t * (-0.060374 + t * (0.0017275 + t * (0.000651814 + t * 0.00002373599))));
+  }
   const double u = (year - 1820) / 100;
-  if (year >= 2050 && year < 2150) return -20 + 32 * u * u - 0.5628 * (2150 - year);
   return -20 + 32 * u * u;
 }
 
@@ -170,6 +168,12 @@ double Crossing(double low, double high, Above above) {
   return low + (high - low) / 2;
 }
 
+// A span the searches take: finite, in order, and at most kMaxSearchDays.
+bool SearchableSpan(double from_utc, double to_utc) {
+  return std::isfinite(from_utc) && std::isfinite(to_utc) && from_utc < to_utc &&
+         to_utc - from_utc <= kMaxSearchDays * kSecondsPerDay;
+}
+
 }  // namespace
 
 SkyDirection SunFromSite(double utc_seconds, double site_lon_east, double site_lat) {
@@ -191,7 +195,7 @@ double OutageThresholdDeg(double dish_metres, double frequency_ghz) {
 std::vector<SunOutage> SunOutages(double site_lon_east, double site_lat, double sat_lon_east,
                                   double from_utc, double to_utc, double threshold_deg) {
   std::vector<SunOutage> outages;
-  if (!(threshold_deg > 0 && threshold_deg <= kMaxOutageThresholdDeg) || !(from_utc < to_utc)) {
+  if (!(threshold_deg > 0 && threshold_deg <= kMaxOutageThresholdDeg) || !SearchableSpan(from_utc, to_utc)) {
     return outages;
   }
   const Vector3 site = SiteEcef(site_lon_east, site_lat);
@@ -247,7 +251,7 @@ std::vector<SunOutage> SunOutages(double site_lon_east, double site_lat, double 
 std::vector<ShadowMoment> ShadowMoments(double site_lon_east, double site_lat,
                                         double sat_lon_east, double from_utc, double to_utc) {
   std::vector<ShadowMoment> moments;
-  if (!(from_utc < to_utc)) return moments;
+  if (!SearchableSpan(from_utc, to_utc)) return moments;
   const Vector3 site = SiteEcef(site_lon_east, site_lat);
   const double sat_azimuth =
       ToSky(Minus(ArcPointEcef(sat_lon_east), site), site_lon_east, site_lat).azimuth;

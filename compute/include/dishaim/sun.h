@@ -50,10 +50,14 @@ struct SunOutage {
   double least_angle = 0;
 };
 
+// The longest span the searches below take, days: a leap year and a day.
+inline constexpr double kMaxSearchDays = 367;
+
 // Every outage whose peak lies in [from, to), in time order, for a
 // threshold from 0 to kMaxOutageThresholdDeg. Start and end are found to
 // a millisecond by bisection, the peak by golden-section search. An
 // outage begins the day before or ends the day after its peak if it must.
+// None for a span that is not finite or longer than kMaxSearchDays.
 inline constexpr double kMaxOutageThresholdDeg = 20;
 std::vector<SunOutage> SunOutages(double site_lon_east, double site_lat, double sat_lon_east,
                                   double from_utc, double to_utc, double threshold_deg);
@@ -68,7 +72,8 @@ struct ShadowMoment {
 
 // Every such moment in [from, to), in time order: usually one a day; none
 // when the sun is down at that azimuth; two where the sun passes between
-// the zenith and the pole and turns back.
+// the zenith and the pole and turns back. None for a span that is not
+// finite or longer than kMaxSearchDays.
 std::vector<ShadowMoment> ShadowMoments(double site_lon_east, double site_lat,
                                         double sat_lon_east, double from_utc, double to_utc);
 
