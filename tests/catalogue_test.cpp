@@ -39,10 +39,25 @@ const TableCase kTables[] = {
      "AsiaSat 7", 1055000, "C(H,L)"},
     {"WestLongitude", "Intelsat-901-18.0W", kKu, "Intelsat 901", -180000, "Ku(V)"},
     {"UnderscoreBeforeLongitude", "Eutelsat5_5.0W", kKu, "Eutelsat5", -50000, "Ku(V)"},
-    {"CBandTable", "Apstar6_C-134.0E", "# Apstar 6 @ 134.0E C-BAND\n" + kC, "Apstar6", 1340000, "C(H,L)"},
+    {"CBandTable", "Apstar6_C-134.0E", "# Apstar 6 @ 134.0E C-BAND\n" + kC, "Apstar 6", 1340000, "C(H,L)"},
     {"HeaderNameLooksLikeALongitude", "Astra-2E-28.5E", "# Channel table for Astra 2E at 28.5°E\n" + kKu,
      "Astra 2E", 285000, "Ku(V)"},
-    {"WholeDegreeInHeader", "ABS2-75.0E", "# ABS-1 @ 75E\n" + kKu, "ABS2", 750000, "Ku(V)"},
+    {"WholeDegreeInHeader", "ABS2-75.0E", "# ABS-1 @ 75E\n" + kKu, "ABS-1", 750000, "Ku(V)"},
+    // The name is the first line's, as written, where it names one.
+    {"AccentsFromHeader", "Trksat-3A-42.0E", "# Channel table for Türksat 3A at 42.0°E\n" + kKu, "Türksat 3A",
+     420000, "Ku(V)"},
+    {"SlashFromHeader", "AsiaSat-6Thaicom-7-120.0E",
+     "# Channel table for AsiaSat 6/Thaicom 7 at 120.0°E\n" + kKu, "AsiaSat 6/Thaicom 7", 1200000, "Ku(V)"},
+    {"HeaderAfterBlankLines", "X-1.0E", "\n\n# Channel table for Él Sat at 1.0°E\n" + kKu, "Él Sat", 10000, "Ku(V)"},
+    {"OldHeaderWithBandNote", "Galaxy15_C-133.0W", "# GALAXY 15 @ 133W C-BAND\n" + kC, "GALAXY 15", -1330000,
+     "C(H,L)"},
+    // A first line that names no satellite for certain: the file's name.
+    {"HeaderWithoutAt", "Turksat-42.0E", "# Turksat 42.0E\n" + kKu, "Turksat", 420000, "Ku(V)"},
+    {"HeaderAboutSomethingElse", "Anik-F3-119.0W", "#Dish Network USA works with PSK/8turbo\n" + kKu, "Anik F3",
+     -1190000, "Ku(V)"},
+    {"HeaderNameEmpty", "X-1.0E", "# Channel table for  at 1.0°E\n" + kKu, "X", 10000, "Ku(V)"},
+    {"HeaderNameWithControl", "X-1.0E", "# Bad\x1b[2J @ 1.0E\n" + kKu, "X", 10000, "Ku(V)"},
+    {"NotAHeaderLine", "X-1.0E", "Channel table for Y at 1.0°E\n" + kKu, "X", 10000, "Ku(V)"},
     {"CrLfLines", "Ku-1.0E", "[x]\r\nFREQUENCY = 12000000\r\nPOLARIZATION = RIGHT\r\n", "Ku", 10000, "Ku(R)"},
     {"UnknownBandIgnored", "Mixed-1.0E", "[a]\nFREQUENCY = 1500000\n[b]\nFREQUENCY = 20000000\n", "Mixed", 10000, "Ka"},
     {"AtTheAntimeridian", "Far-180.0W", kKu, "Far", -1800000, "Ku(V)"},
@@ -80,6 +95,10 @@ TEST_P(Tables, ReadOrSkipped) {
   EXPECT_EQ(t.satellite->lon, Fixed4{c.lon_count});
   EXPECT_EQ(t.satellite->LonEast(), c.lon_count / 10000.0);
   EXPECT_EQ(DescribeBands(*t.satellite), c.bands);
+  // The name the file gives stays a name it is found by.
+  std::string from_file = c.file_name.substr(0, c.file_name.find_last_of("-_"));
+  if (from_file.size() > 2 && from_file.substr(from_file.size() - 2) == "_C") from_file.resize(from_file.size() - 2);
+  EXPECT_EQ(FindSatellites({*t.satellite}, from_file).size(), 1u) << from_file;
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, Tables, ::testing::ValuesIn(kTables),
@@ -132,8 +151,9 @@ TEST_F(Folder, MergesDuplicatesAndSkipsBrokenTables) {
     tables.insert(tables.end(), s.files.begin(), s.files.end());
   }
   EXPECT_EQ(Sorted(tables), FilesIn(DISHAIM_CATALOGUE_FIXTURE));
-  // West to East; Apstar-6C and Apstar6_C are one, ABS-2 and ABS2 are one.
-  EXPECT_EQ(names, (std::vector<std::string>{"Intelsat 901", "ABS 2", "AsiaSat 7", "AsiaSat3S",
+  // West to East; Apstar-6C and Apstar6_C are one; ABS2-75.0E's first line
+  // names ABS-1, another satellite.
+  EXPECT_EQ(names, (std::vector<std::string>{"Intelsat 901", "ABS 2", "ABS-1", "AsiaSat 7", "AsiaSat3S",
                                              "Apstar 6C"}));
   const Satellite* apstar = Named("apstar 6c");
   ASSERT_TRUE(apstar);
@@ -149,7 +169,9 @@ TEST_F(Folder, NamesMatchIgnoringCaseBlanksAndDashes) {
   }
   // Either table's name finds the merged satellite.
   EXPECT_EQ(Named("Apstar6"), Named("Apstar-6C"));
-  EXPECT_EQ(Named("ABS2"), Named("abs 2"));
+  EXPECT_EQ(Named("ABS-1"), Named("abs 1"));
+  ASSERT_TRUE(Named("ABS-1"));
+  EXPECT_EQ(Named("ABS-1")->files, std::vector<std::string>{"ABS2-75.0E"});
 }
 
 // The start of a name names nothing; it is only offered as a close name.

@@ -38,12 +38,14 @@ struct NameCase {
 void PrintTo(const NameCase& c, std::ostream* os) { *os << c.label; }
 
 const NameCase kNames[] = {
-    // The letters a file name lost, and the name as the file spells it.
+    // The letters a file name lost, from the table's first line, and the
+    // name as the file spells it.
     {"RightName", "Türksat 3A", "Türksat 3A 42E"},
     {"TableSpelling", "Trksat 3A", "Türksat 3A 42E"},
-    // Two names of one satellite, each found on its own.
-    {"FirstOfTwoNames", "AsiaSat 6", "AsiaSat 6 / Thaicom 7 120E"},
-    {"SecondOfTwoNames", "thaicom-7", "AsiaSat 6 / Thaicom 7 120E"},
+    // Two names of one satellite, each found on its own, and whole.
+    {"FirstOfTwoNames", "AsiaSat 6", "AsiaSat 6/Thaicom 7 120E"},
+    {"SecondOfTwoNames", "thaicom-7", "AsiaSat 6/Thaicom 7 120E"},
+    {"BothNames", "AsiaSat 6 / Thaicom 7", "AsiaSat 6/Thaicom 7 120E"},
     // A slot's former occupant names its successor.
     {"Successor", "AsiaSat 5", "AsiaSat 5 100.5E"},
     {"FormerOccupant", "AsiaSat 2", "AsiaSat 5 100.5E"},
@@ -51,7 +53,7 @@ const NameCase kNames[] = {
     {"AsiaSatChinese", "亞洲衛星5號", "AsiaSat 5 100.5E"},
     {"AsiaSatSimplifiedShort", "亚洲五号", "AsiaSat 5 100.5E"},
     {"AsiaSatFormerChinese", "亞洲衛星二號", "AsiaSat 5 100.5E"},
-    {"AsiaSatSecondName", "亞洲衛星6號", "AsiaSat 6 / Thaicom 7 120E"},
+    {"AsiaSatSecondName", "亞洲衛星6號", "AsiaSat 6/Thaicom 7 120E"},
     {"ST2", "中新二號", "ST 2 88E"},
     {"ChinaSatLetter", "中星6B", "ChinaSat 6B 115.5E"},
     {"ChinaSatTen", "中星十號", "ChinaSat 10 110.5E"},

@@ -284,6 +284,51 @@ std::optional<std::int64_t> FirstLineLongitude(std::string_view contents) {
   return named;
 }
 
+// What a table's first line names: "# Channel table for NAME at 105.5°E"
+// (the style of the tables made from 2017 on) or "# NAME @ 105.5E ..." (the
+// older style). Other first lines ("# Astra 19.2E SDT info", "#Dish
+// Network ...") name no satellite for certain.
+struct HeaderName {
+  std::string_view name;  // empty when the line names none
+  bool newer_style = false;
+};
+
+constexpr std::string_view kNewerHeader = "Channel table for ";
+
+HeaderName ReadHeaderName(std::string_view contents) {
+  std::string_view line;
+  bool seen = false;
+  ForEachLine(contents, [&](std::string_view l) {
+    if (seen || l.empty()) return;
+    seen = true;
+    line = l;
+  });
+  HeaderName header;
+  if (line.empty() || line.front() != '#') return header;
+  line = Trim(line.substr(1));
+  std::size_t end = std::string_view::npos;
+  if (line.substr(0, kNewerHeader.size()) == kNewerHeader) {
+    line.remove_prefix(kNewerHeader.size());
+    end = line.rfind(" at ");
+    header.newer_style = true;
+  } else {
+    end = line.find(" @ ");
+  }
+  if (end == std::string_view::npos) return header;
+  const std::string_view name = Trim(line.substr(0, end));
+  // A name is text: no control characters, some letter or digit.
+  if (MatchKey(name).empty() ||
+      std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+    return header;
+  }
+  header.name = name;
+  return header;
+}
+
+void AddAliasOnce(Satellite& s, std::string alias) {
+  if (std::find(s.aliases.begin(), s.aliases.end(), alias) == s.aliases.end()) s.aliases.push_back(std::move(alias));
+}
+
 // A FREQUENCY value: at most nine digits, 999 GHz in kHz, far from any
 // overflow; nullopt for anything else.
 std::optional<std::int64_t> ReadKilohertz(std::string_view value) {
@@ -357,10 +402,24 @@ ChannelTable ParseChannelTable(std::string_view file_name, std::string_view cont
   if (named->c_band_table && !s.bands.Has(Band::kC)) {
     return skip("a C-band table without a C-band transponder");
   }
-  for (const char c : named->name) s.name += (c == '-' || c == '_') ? ' ' : c;
+  std::string from_file_name;
+  for (const char c : named->name) from_file_name += (c == '-' || c == '_') ? ' ' : c;
+  const HeaderName header = ReadHeaderName(contents);
+  s.newness = header.newer_style ? kNewerTable : kOlderTable;
+  s.name = header.name.empty() ? from_file_name : std::string(header.name);
   s.lon = named->lon;
   s.files.emplace_back(file_name);
   s.aliases.push_back(s.name);
+  AddAliasOnce(s, std::move(from_file_name));
+  // "AsiaSat 6/Thaicom 7": one satellite under two names, each its own.
+  if (header.newer_style && s.name.find('/') != std::string::npos) {
+    for (std::string_view rest = s.name; !rest.empty();) {
+      const std::size_t slash = rest.find('/');
+      const std::string_view part = Trim(rest.substr(0, slash));
+      if (!MatchKey(part).empty()) AddAliasOnce(s, std::string(part));
+      rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    }
+  }
   table.satellite = std::move(s);
   return table;
 }
@@ -738,6 +797,11 @@ std::vector<const Satellite*> FindSatellites(const std::vector<Satellite>& satel
   std::vector<const Satellite*> found;
   const std::string key = MatchKey(typed);
   if (key.empty()) return found;
+  // A satellite's own name first: ABS2-75.0E's file name is not ABS 2's.
+  for (const Satellite& s : satellites) {
+    if (MatchKey(s.name) == key) found.push_back(&s);
+  }
+  if (!found.empty()) return found;
   for (const Satellite& s : satellites) {
     if (HasKey(s, key)) found.push_back(&s);
   }

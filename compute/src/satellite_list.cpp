@@ -109,6 +109,7 @@ std::vector<Satellite> ParseSatelliteList(std::string_view file_name, std::strin
       continue;
     }
     Satellite s;
+    s.newness = kListNewness;
     s.name = (*fields)[0];
     s.lon = *lon;
     s.files.push_back(file + ":" + std::to_string(number));
@@ -147,6 +148,7 @@ std::vector<Satellite> ParseSatellitesXml(std::string_view file_name, std::strin
       continue;
     }
     Satellite s;
+    s.newness = kListNewness;
     s.lon = Fixed4{*tenths * kTenthsPerFixed4};
     // "105.5E AsiaSat 7": the longitude written before the name is not part of it.
     std::string_view name = TrimBlanks(written);

@@ -14,21 +14,11 @@ constexpr Fixed4 Deg(std::int64_t ten_thousandths) { return Fixed4{ten_thousandt
 // has left it: its transponders are the slot's, and the satellite there now
 // is the one to aim at; the old name stays a name it is found by.
 constexpr KnownName kKnownNames[] = {
-    // Türksat A.S. writes its satellites with the dotted ü the file names lose.
-    {"Trksat 3A", Deg(420000), "Türksat 3A", Deg(420000), ""},
-    {"Trksat 4A", Deg(420000), "Türksat 4A", Deg(420000), ""},
-    {"Trksat 4B", Deg(500000), "Türksat 4B", Deg(500000), ""},
+    // Only what the tables' first lines cannot set right: they give
+    // "Türksat 3A", "AsiaSat 6/Thaicom 7" and the like themselves, but
+    // Turksat-42.0E's first line is "# Turksat 42.0E", which names nothing
+    // for certain. Türksat A.S. writes its name with the dotted ü.
     {"Turksat", Deg(420000), "Türksat", Deg(420000), ""},
-    // One satellite under two names, run together in its file name: both
-    // kept, each found on its own.
-    {"AsiaSat 6Thaicom 7", Deg(1200000), "AsiaSat 6 / Thaicom 7", Deg(1200000), "AsiaSat 6|Thaicom 7"},
-    {"AzerSpace 1Africasat 1a", Deg(460000), "Azerspace 1 / Africasat 1a", Deg(460000),
-     "Azerspace 1|Africasat 1a"},
-    {"AzerSpace 2Intelsat 38", Deg(450000), "Azerspace 2 / Intelsat 38", Deg(450000),
-     "Azerspace 2|Intelsat 38"},
-    {"EchoStar 105SES 11", Deg(-1050000), "EchoStar 105 / SES 11", Deg(-1050000), "EchoStar 105|SES 11"},
-    {"EchoStar 9Galaxy 23", Deg(-1210000), "EchoStar 9 / Galaxy 23", Deg(-1210000), "EchoStar 9|Galaxy 23"},
-    {"Galaxy 13Horizons 1", Deg(-1270000), "Galaxy 13 / Horizons 1", Deg(-1270000), "Galaxy 13|Horizons 1"},
     // Successors in their slots:
     // AsiaSat 5 took over from AsiaSat 2 at 100.5E in 2009 (China.com.cn,
     // 11 August 2009: "亚洲5号"卫星将接替"亚洲2号"卫星).

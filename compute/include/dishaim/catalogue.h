@@ -63,6 +63,9 @@ struct Satellite {
   Bands bands;
   std::vector<std::string> files;    // the tables merged into this satellite
   std::vector<std::string> aliases;  // every name those tables give it
+  // How new the naming source is, when tables of one slot disagree: an
+  // older-style table, a newer-style one (see ParseChannelTable), a list.
+  unsigned newness = 0;
 
   // The longitude in signed degrees: exactly the double typing it gives.
   double LonEast() const { return static_cast<double>(lon.count) / Fixed4::kScale; }
@@ -74,10 +77,21 @@ struct ChannelTable {
   std::string problem;  // set when skipped
 };
 
-// Reads one table. The name and longitude come from the file name (the one
-// form every table shares): the text before the final "-" or "_" is the
-// name, the rest a longitude like 105.5E or 4.0W (0 to 180). A "_C" before
-// it marks a C-band table of the same satellite. The contents give the
+// Satellite::newness of a table whose first line is in the older style
+// ("# NAME @ 105.5E", or no name at all), of one in the newer style ("#
+// Channel table for NAME at 105.5°E", made from 2017 on), and of a list.
+inline constexpr unsigned kOlderTable = 0;
+inline constexpr unsigned kNewerTable = 1;
+inline constexpr unsigned kListNewness = 2;
+
+// Reads one table. The longitude comes from the file name (the one form
+// every table shares): the text before the final "-" or "_" is a name, the
+// rest a longitude like 105.5E or 4.0W (0 to 180). A "_C" before it marks a
+// C-band table of the same satellite. The satellite's name is the one the
+// first line gives ("# Channel table for Türksat 3A at 42.0°E", "# ABS-1 @
+// 75E"), as written, else the file name's with "-" and "_" as blanks; both
+// are aliases, and so is each side of a "/" in a newer-style name
+// ("AsiaSat 6/Thaicom 7"). The contents give the
 // bands (by FREQUENCY, kHz) and polarisations (POLARIZATION). Skipped, with
 // the reason: a name that does not end in a longitude, a longitude out of
 // range, a first line that names another longitude, a table with no
@@ -135,8 +149,8 @@ Catalogue CombineCatalogues(std::vector<Catalogue> parts);
 // invalid UTF-8 included, pass unchanged.
 std::string MatchKey(std::string_view name);
 
-// The satellites a typed name names, exactly: those with a name or alias
-// whose MatchKey equals the typed one. When none does, the typed text is
+// The satellites a typed name names, exactly: those whose name's MatchKey
+// equals the typed one, else those with such an alias. When none does, the typed text is
 // read as NAME LONGITUDE, the longitude as FormatLongitude writes it
 // ("Astra 19.2E", "Astra19.2e", "Astra-19.2E", "Foo 0"; case and the blank
 // before it do not matter), and picks the satellites of that name at that
