@@ -322,9 +322,14 @@ void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.label; }
 const MergeCase kMerges[] = {
     {"AntimeridianOnePlace", {"Far-180.0W", "Far-180.0E"}, "Far 180E"},
     {"AcrossTheAntimeridian", {"Far-179.95W", "Far-179.95E"}, "Far 179.95E"},
-    {"TooFarAcross", {"Far-179.9W", "Far-179.9E"}, "Far 179.9W, Far 179.9E"},
-    // A group starts at its westmost table and reaches 0.1 degree east.
-    {"GroupFromTheWest", {"Sat-10.2E", "Sat-10.0E", "Sat-10.1E"}, "Sat 10E, Sat 10.2E"},
+    {"OneSlotAcross", {"Far-179.9W", "Far-179.85E"}, "Far 179.85E"},
+    {"TooFarAcross", {"Far-179.85W", "Far-179.85E"}, "Far 179.85W, Far 179.85E"},
+    // A slot starts at its westmost table and reaches 0.25 degree east,
+    // no further, however close the next table is.
+    {"SlotFromTheWest", {"Sat-10.3E", "Sat-10.0E", "Sat-10.1E", "Sat-10.2E"}, "Sat 10E, Sat 10.3E"},
+    {"SlotEdge", {"Sat-10.0E", "Sat-10.25E", "Sat-10.2501E"}, "Sat 10E, Sat 10.2501E"},
+    {"SlotEdgeWest", {"Sat-10.0W", "Sat-10.25W", "Sat-10.2501W"}, "Sat 10.2501W, Sat 10W"},
+    {"SameRuleAcross", {"Far-179.9W", "Far-179.95E", "Far-179.7W"}, "Far 179.7W, Far 179.95E"},
     {"CBandTableJoins", {"Apstar6_C-134.0E", "Apstar-6C-134.0E"}, "Apstar 6C 134E"},
     {"OtherNamesApart", {"Sat-1-10.0E", "Sat-10.0E", "Sat1-10.0E"}, "Sat 1 10E, Sat 10E"},
 };
@@ -346,6 +351,35 @@ TEST_P(Merges, InEveryInputOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, Merges, ::testing::ValuesIn(kMerges),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// Anik F3's tables are 0.2 degree apart: one slot, one satellite, at the
+// longitude of the newer table; in one slot InOneSlot agrees.
+TEST(Merges, NewerTableGivesTheLongitude) {
+  std::vector<Satellite> tables;
+  for (const auto& [file, header] : {std::pair{"Anik-F3-119.0W", "#Dish Network USA works with PSK/8turbo\n"},
+                                     std::pair{"Anik-F3-118.8W", "# Channel table for Anik F3 at 118.8°W\n"}}) {
+    ChannelTable t = ParseChannelTable(file, header + kKu);
+    ASSERT_TRUE(t.satellite) << t.problem;
+    tables.push_back(*t.satellite);
+  }
+  EXPECT_TRUE(InOneSlot(tables[0].lon, tables[1].lon));
+  for (int order = 0; order < 2; ++order) {
+    std::swap(tables[0], tables[1]);
+    const std::vector<Satellite> merged = MergeSatellites(tables);
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_EQ(merged[0].lon, Fixed4{-1188000});
+    EXPECT_EQ(merged[0].files.size(), 2u);
+  }
+}
+
+TEST(Merges, InOneSlotRoundTheCircle) {
+  EXPECT_TRUE(InOneSlot(Fixed4{1800000}, Fixed4{-1800000}));
+  EXPECT_TRUE(InOneSlot(Fixed4{1799000}, Fixed4{-1798500}));
+  EXPECT_FALSE(InOneSlot(Fixed4{1799000}, Fixed4{-1798499}));
+  EXPECT_TRUE(InOneSlot(Fixed4{100000}, Fixed4{102500}));
+  EXPECT_FALSE(InOneSlot(Fixed4{100000}, Fixed4{102501}));
+  EXPECT_FALSE(InOneSlot(Fixed4{0}, Fixed4{1800000}));
+}
 
 TEST(Names, AntimeridianTablesMergeInTheFolder) {
   const auto found = FindSatellites(NamesFolder().satellites, "Intelsat 18");

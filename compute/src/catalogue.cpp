@@ -25,8 +25,6 @@ namespace {
 
 constexpr std::int64_t kScale = 10000;         // ten-thousandths of a degree
 constexpr std::int64_t kHalfTurn = 180 * kScale;
-// Tables this close together, under one name, are one satellite.
-constexpr std::int64_t kSamePlace = kScale / 10;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAlnum(char c) {
@@ -205,6 +203,11 @@ unsigned Bands::PolarisationsIn(Band band) const {
   return (bits_ >> (kBitsPerBand * static_cast<unsigned>(band) + 1)) & 0xFu;
 }
 
+bool InOneSlot(Fixed4 a, Fixed4 b) {
+  const std::int64_t apart = std::llabs(Place(a) - Place(b));
+  return apart <= kSameSlot || 2 * kHalfTurn - apart <= kSameSlot;
+}
+
 std::string FormatLongitude(Fixed4 lon) {
   const std::int64_t magnitude = lon.count < 0 ? -lon.count : lon.count;
   std::string text = std::to_string(magnitude / kScale);
@@ -374,11 +377,11 @@ Bands ReadTransponders(std::string_view contents) {
   return bands;
 }
 
-// Whether a longitude a table names is where its file name puts it: no more
-// than kSamePlace apart, or 180E against 180W.
+// Whether a longitude a table names is where its file name puts it: in one
+// slot, no more than kSameSlot apart round the circle.
 bool NamedAtTheSamePlace(std::int64_t named, Fixed4 lon) {
   const std::int64_t apart = std::llabs(named - lon.count);
-  return apart <= kSamePlace || apart == 2 * kHalfTurn;
+  return apart <= kSameSlot || 2 * kHalfTurn - apart <= kSameSlot;
 }
 
 }  // namespace
@@ -424,17 +427,22 @@ ChannelTable ParseChannelTable(std::string_view file_name, std::string_view cont
   return table;
 }
 
+std::int64_t EastOf(std::int64_t from, std::int64_t place) {
+  const std::int64_t d = place - from;
+  return d < 0 ? d + 2 * kHalfTurn : d;
+}
+
 std::vector<Satellite> MergeSatellites(std::vector<Satellite> satellites) {
   const std::size_t n = satellites.size();
   // Each table's merge key (MatchKey less one final "c": Apstar-6C and
-  // Apstar6_C), place, and preference: a table that is not a C-band extra
-  // names the satellite best; then the longer name, with its blanks ("ABS 2"
-  // over "ABS2").
+  // Apstar6_C), place, and whether it is a satellite's own table rather
+  // than a C-band extra.
   struct Entry {
     std::string key;
     std::int64_t place;
     bool plain;
     std::size_t index;
+    std::int64_t east = 0;  // how far east of its slot's first entry
   };
   std::vector<Entry> entries;
   entries.reserve(n);
@@ -445,69 +453,74 @@ std::vector<Satellite> MergeSatellites(std::vector<Satellite> satellites) {
     const bool c_table = !s.files.empty() && s.files.front().find("_C-") != std::string::npos;
     entries.push_back({std::move(key), Place(s.lon), !c_table, i});
   }
-  // The order tables are taken in: a satellite is named by its first.
+  // The order a satellite's tables are taken in; it is named by the first:
+  // the newest, its own table before a C-band extra, the westmost in the
+  // slot, the longer name (with its blanks: "ABS 2" over "ABS2").
   const auto before = [&](const Entry& a, const Entry& b) {
     const Satellite& x = satellites[a.index];
     const Satellite& y = satellites[b.index];
-    if (a.place != b.place) return a.place < b.place;
+    if (x.newness != y.newness) return x.newness > y.newness;
     if (a.plain != b.plain) return a.plain;
+    if (a.east != b.east) return a.east < b.east;
     if (x.name.size() != y.name.size()) return x.name.size() > y.name.size();
     if (x.name != y.name) return x.name < y.name;
     if (x.lon.count != y.lon.count) return x.lon.count > y.lon.count;  // 180E before 180W
     return a.index < b.index;
   };
   std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-    return a.key != b.key ? a.key < b.key : before(a, b);
+    return a.place != b.place ? a.place < b.place : a.index < b.index;
   });
 
-  // Sweep each key's run West to East; a group takes tables up to
-  // kSamePlace east of its first.
-  std::vector<std::vector<std::size_t>> groups;  // positions in entries
-  for (std::size_t run = 0; run < n;) {
-    std::size_t end = run;
-    while (end < n && entries[end].key == entries[run].key) ++end;
-    const std::size_t first_group = groups.size();
-    for (std::size_t i = run; i < end; ++i) {
-      if (i == run || entries[i].place - entries[groups.back().front()].place > kSamePlace) {
-        groups.emplace_back();
-      }
-      groups.back().push_back(i);
+  // Slots, swept eastward from the widest gap between neighbours on the
+  // circle, so that 180E and 180W are no edge: a slot begins at the first
+  // entry not yet in one and takes those up to kSameSlot east of it.
+  std::size_t start = 0;
+  std::int64_t widest = -1;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t next = (i + 1) % n;
+    const std::int64_t gap = n == 1 ? 2 * kHalfTurn : EastOf(entries[i].place, entries[next].place);
+    if (gap > widest) {
+      widest = gap;
+      start = next;
     }
-    // Across the antimeridian: the run's westmost group joins its eastmost.
-    const std::size_t last_group = groups.size() - 1;
-    if (last_group > first_group &&
-        entries[groups[first_group].front()].place + 2 * kHalfTurn -
-                entries[groups[last_group].front()].place <=
-            kSamePlace) {
-      groups[last_group].insert(groups[last_group].end(), groups[first_group].begin(),
-                                groups[first_group].end());
-      groups[first_group].clear();
+  }
+  std::vector<std::vector<std::size_t>> slots;  // positions in entries
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t i = (start + k) % n;
+    if (slots.empty() || EastOf(entries[slots.back().front()].place, entries[i].place) > kSameSlot) {
+      slots.push_back({i});
+      continue;
     }
-    run = end;
+    entries[i].east = EastOf(entries[slots.back().front()].place, entries[i].place);
+    slots.back().push_back(i);
   }
 
-  std::vector<std::size_t> order;  // each group's first entry
-  for (const auto& group : groups) {
-    if (!group.empty()) order.push_back(group.front());
-  }
-  std::vector<std::size_t> group_of(n);
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    for (const std::size_t e : groups[g]) group_of[e] = g;
+  // In each slot, one satellite a key, its tables in the order above.
+  std::vector<std::vector<std::size_t>> groups;
+  for (std::vector<std::size_t>& slot : slots) {
+    std::sort(slot.begin(), slot.end(), [&](std::size_t a, std::size_t b) {
+      return entries[a].key != entries[b].key ? entries[a].key < entries[b].key : before(entries[a], entries[b]);
+    });
+    for (std::size_t k = 0; k < slot.size(); ++k) {
+      if (k == 0 || entries[slot[k]].key != entries[slot[k - 1]].key) groups.emplace_back();
+      groups.back().push_back(slot[k]);
+    }
   }
   // Sky order: by longitude, then as tables are taken.
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    const std::int64_t la = satellites[entries[a].index].lon.count;
-    const std::int64_t lb = satellites[entries[b].index].lon.count;
+  std::sort(groups.begin(), groups.end(), [&](const auto& ga, const auto& gb) {
+    const Entry& a = entries[ga.front()];
+    const Entry& b = entries[gb.front()];
+    const std::int64_t la = satellites[a.index].lon.count;
+    const std::int64_t lb = satellites[b.index].lon.count;
     if (la != lb) return la < lb;
-    if (before(entries[a], entries[b])) return true;
-    if (before(entries[b], entries[a])) return false;
-    return entries[a].key < entries[b].key;
+    if (before(a, b)) return true;
+    if (before(b, a)) return false;
+    return a.key < b.key;
   });
 
   std::vector<Satellite> merged;
-  merged.reserve(order.size());
-  for (const std::size_t head : order) {
-    const std::vector<std::size_t>& group = groups[group_of[head]];
+  merged.reserve(groups.size());
+  for (const std::vector<std::size_t>& group : groups) {
     Satellite into = std::move(satellites[entries[group.front()].index]);
     std::set<std::string> seen(into.aliases.begin(), into.aliases.end());
     for (std::size_t k = 1; k < group.size(); ++k) {

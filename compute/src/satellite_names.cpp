@@ -31,8 +31,6 @@ constexpr KnownName kKnownNames[] = {
     {"PalapaC2", Deg(1130000), "Palapa D", Deg(1130000), "Palapa C2"},
 };
 
-// Tables this close to a row's longitude are the row's.
-constexpr std::int64_t kSamePlace = Fixed4::kScale / 10;
 
 void AddAlias(Satellite& s, std::string_view alias) {
   if (alias.empty()) return;
@@ -145,8 +143,7 @@ void ApplyKnownNames(std::vector<Satellite>& tables) {
   for (Satellite& s : tables) {
     const std::string key = MatchKey(s.name);
     for (const KnownName& k : kKnownNames) {
-      const std::int64_t apart = s.lon.count - k.table_lon.count;
-      if ((apart < -kSamePlace || apart > kSamePlace) || MatchKey(k.table) != key) continue;
+      if (!InOneSlot(s.lon, k.table_lon) || MatchKey(k.table) != key) continue;
       s.name = std::string(k.name);
       s.lon = k.lon;
       AddAlias(s, k.name);

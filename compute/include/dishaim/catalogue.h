@@ -98,15 +98,26 @@ inline constexpr unsigned kListNewness = 2;
 // transponders, or bytes that are not text.
 ChannelTable ParseChannelTable(std::string_view file_name, std::string_view contents);
 
-// Merges tables of one satellite: at the same place (no more than 0.1
-// degree apart, measured round the circle, so 180E and 180W are one place),
-// names equal once MatchKey has folded them, or equal but for a final "C"
-// (a C-band table: Apstar6_C and Apstar-6C). Each satellite keeps the name
-// and longitude of its first table in the order (longitude, a table that is
-// not a C-band extra, the longer name, the name); a group starts at its
-// westmost table and takes tables up to 0.1 degree east of it. The result
-// is in sky order for no site: by longitude, West to East. Sorts and sweeps,
-// n log n in the number of tables.
+// One orbital slot: longitudes no more than 0.25 degree apart, measured
+// round the circle (so 180E and 180W are one place). Operators keep a
+// satellite within 0.05 degree of its slot and slots are 2 degrees or more
+// apart; tables name one slot up to 0.2 degree apart (Anik F3 at 118.8W
+// and 119.0W). In ten-thousandths of a degree.
+inline constexpr std::int64_t kSameSlot = Fixed4::kScale / 4;
+// Whether two longitudes are no more than kSameSlot apart round the circle.
+bool InOneSlot(Fixed4 a, Fixed4 b);
+
+// Merges tables of one satellite. Slots are found by one sweep eastward
+// round the circle, begun after the widest gap between neighbouring
+// tables: a slot begins at the first table not yet in one and holds every
+// table up to kSameSlot east of it. In a slot, tables whose names are equal
+// once MatchKey has folded them, or equal but for a final "C" (a C-band
+// table: Apstar6_C and Apstar-6C), are one satellite; it takes the name and
+// longitude of its first table in the order (the newer, one that is not a
+// C-band extra, the westmost, the longer name, the name), its bands, files
+// and aliases from all. The result is in sky order for no site: by
+// longitude, West to East. Sorts and sweeps, n log n in the number of
+// tables.
 std::vector<Satellite> MergeSatellites(std::vector<Satellite> satellites);
 
 // What reading a catalogue folder came to.
