@@ -152,8 +152,9 @@ TEST_F(Folder, MergesDuplicatesAndSkipsBrokenTables) {
   }
   EXPECT_EQ(Sorted(tables), FilesIn(DISHAIM_CATALOGUE_FIXTURE));
   // West to East; Apstar-6C and Apstar6_C are one; ABS2-75.0E's first line
-  // names ABS-1, another satellite.
-  EXPECT_EQ(names, (std::vector<std::string>{"Intelsat 901", "ABS 2", "ABS-1", "AsiaSat 7", "AsiaSat3S",
+  // names ABS-1, and AsiaSat3S_C-105.5E AsiaSat 3S, in the older style:
+  // former occupants of the slots ABS 2 and AsiaSat 7 hold.
+  EXPECT_EQ(names, (std::vector<std::string>{"Intelsat 901", "ABS 2", "AsiaSat 7",
                                              "Apstar 6C"}));
   const Satellite* apstar = Named("apstar 6c");
   ASSERT_TRUE(apstar);
@@ -169,9 +170,18 @@ TEST_F(Folder, NamesMatchIgnoringCaseBlanksAndDashes) {
   }
   // Either table's name finds the merged satellite.
   EXPECT_EQ(Named("Apstar6"), Named("Apstar-6C"));
-  EXPECT_EQ(Named("ABS-1"), Named("abs 1"));
-  ASSERT_TRUE(Named("ABS-1"));
-  EXPECT_EQ(Named("ABS-1")->files, std::vector<std::string>{"ABS2-75.0E"});
+  const Satellite* abs = Named("abs 2");
+  ASSERT_TRUE(abs);
+  EXPECT_EQ(Named("ABS-1"), abs);
+  EXPECT_EQ(Named("ABS2"), abs);
+  EXPECT_EQ(abs->former_names, (std::vector<std::string>{"ABS-1", "ABS2"}));
+  EXPECT_EQ(Sorted(abs->files), FilesIn(DISHAIM_CATALOGUE_FIXTURE, "ABS"));
+  // Bands stay with the table that carries them: ABS-1's C band is not ABS 2's.
+  EXPECT_EQ(DescribeBands(*abs), "Ku(V)");
+  const Satellite* asiasat = Named("AsiaSat 3S");
+  ASSERT_TRUE(asiasat);
+  EXPECT_EQ(asiasat->name, "AsiaSat 7");
+  EXPECT_EQ(asiasat->former_names, std::vector<std::string>{"AsiaSat3S"});
 }
 
 // The start of a name names nothing; it is only offered as a close name.
@@ -179,7 +189,7 @@ TEST_F(Folder, PrefixesAndUnknownNames) {
   EXPECT_TRUE(FindSatellites(catalogue.satellites, "asia").empty());
   std::vector<std::string> close;
   for (const Satellite* s : CloseNames(catalogue.satellites, "asia")) close.push_back(s->name);
-  EXPECT_EQ(close, (std::vector<std::string>{"AsiaSat 7", "AsiaSat3S"}));
+  EXPECT_EQ(close, (std::vector<std::string>{"AsiaSat 7"}));
   EXPECT_TRUE(FindSatellites(catalogue.satellites, "nosuch").empty());
   EXPECT_TRUE(CloseNames(catalogue.satellites, "nosuch").empty());
   EXPECT_TRUE(FindSatellites(catalogue.satellites, " - ").empty());

@@ -2,6 +2,7 @@
 // Chinese operator names, and the user's own lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -79,13 +80,51 @@ TEST_P(TodayNames, PickExactly) {
 INSTANTIATE_TEST_SUITE_P(Satellites, TodayNames, ::testing::ValuesIn(kNames),
                          [](const auto& info) { return std::string(info.param.label); });
 
-// A slot's old and new tables are one satellite, with both tables' bands.
-TEST(Today, OldTableJoinsTheSuccessor) {
+// A slot's older-style table names its former occupant: AsiaSat 5 names the
+// slot, AsiaSat 2 is a former name, and AsiaSat 2's C band stays its own.
+TEST(Today, OldTableNamesTheFormerOccupant) {
   const auto found = FindSatellites(Today().satellites, "AsiaSat 5");
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found.front()->files.size(), 2u);
-  EXPECT_EQ(DescribeBands(*found.front()), "C(H) Ku(V)");
+  EXPECT_EQ(found.front()->former_names, std::vector<std::string>{"AsiaSat2"});
+  EXPECT_EQ(DescribeBands(*found.front()), "Ku(V)");
   for (const Satellite& s : Today().satellites) EXPECT_NE(s.name, "AsiaSat2");
+}
+
+// The newest source names a slot, whatever the input order; a newer table
+// of the same name joins, an older one of another name becomes former.
+TEST(Today, NewestNamesTheSlot) {
+  const auto table = [](const char* file, const std::string& header, const char* body) {
+    ChannelTable t = ParseChannelTable(file, header + body);
+    EXPECT_TRUE(t.satellite) << t.problem;
+    return t.satellite ? *t.satellite : Satellite{};
+  };
+  const char* ku = "[a]\nFREQUENCY = 11720000\nPOLARIZATION = V\n";
+  const char* c = "[a]\nFREQUENCY = 3760000\nPOLARIZATION = H\n";
+  std::vector<Satellite> tables = {
+      table("Telstar10_C-76.5E", "# Telstar 10 @ 76.5E C-BAND\n", c),
+      table("Apstar-7-76.5E", "# Channel table for Apstar 7 at 76.5°E\n", ku),
+      table("Apstar7_C-76.5E", "# Apstar 7 @ 76.5E C-BAND\n", c),
+      table("Thaicom2_C-78.5E", "# Thaicom 2 @ 78.5E C-BAND\n", c),
+      table("Thaicom-5-78.5E", "# Channel table for Thaicom 5 at 78.5°E\n", ku),
+      table("Thaicom-6-78.5E", "# Channel table for Thaicom 6 at 78.5°E\n", ku),
+  };
+  std::sort(tables.begin(), tables.end(), [](const Satellite& a, const Satellite& b) { return a.files < b.files; });
+  do {
+    const std::vector<Satellite> merged = MergeSatellites(tables);
+    ASSERT_EQ(merged.size(), 3u);
+    EXPECT_EQ(merged[0].name, "Apstar 7");
+    EXPECT_EQ(DescribeBands(merged[0]), "C(H) Ku(V)");
+    EXPECT_EQ(merged[0].former_names, (std::vector<std::string>{"Telstar 10", "Telstar10"}));
+    EXPECT_EQ(merged[1].name, "Thaicom 5");
+    EXPECT_EQ(DescribeBands(merged[1]), "Ku(V)");
+    EXPECT_EQ(merged[1].former_names, (std::vector<std::string>{"Thaicom 2", "Thaicom2"}));
+    EXPECT_EQ(merged[2].name, "Thaicom 6");
+    EXPECT_TRUE(merged[2].former_names.empty());
+    EXPECT_EQ(Picked(FindSatellites(merged, "Telstar 10")), "Apstar 7 76.5E");
+    EXPECT_EQ(Picked(FindSatellites(merged, "Thaicom 2 78.5E")), "Thaicom 5 78.5E");
+  } while (std::next_permutation(tables.begin(), tables.end(),
+                                 [](const Satellite& a, const Satellite& b) { return a.files < b.files; }));
 }
 
 // Every row names a satellite and a place; a row's table is found again

@@ -495,21 +495,44 @@ std::vector<Satellite> MergeSatellites(std::vector<Satellite> satellites) {
     slots.back().push_back(i);
   }
 
-  // In each slot, one satellite a key, its tables in the order above.
-  std::vector<std::vector<std::size_t>> groups;
+  // In each slot, one satellite a key, its tables in the order above. A
+  // satellite named only by sources older than the slot's newest is a
+  // former occupant: its names go to the slot's first current satellite,
+  // its bands stay its own and are not shown.
+  struct Group {
+    std::vector<std::size_t> tables;                // positions in entries, first names it
+    std::vector<std::vector<std::size_t>> former;  // former occupants' tables
+  };
+  std::vector<Group> groups;
   for (std::vector<std::size_t>& slot : slots) {
     std::sort(slot.begin(), slot.end(), [&](std::size_t a, std::size_t b) {
       return entries[a].key != entries[b].key ? entries[a].key < entries[b].key : before(entries[a], entries[b]);
     });
+    std::vector<std::vector<std::size_t>> in_slot;
+    unsigned newest = 0;
     for (std::size_t k = 0; k < slot.size(); ++k) {
-      if (k == 0 || entries[slot[k]].key != entries[slot[k - 1]].key) groups.emplace_back();
-      groups.back().push_back(slot[k]);
+      if (k == 0 || entries[slot[k]].key != entries[slot[k - 1]].key) in_slot.emplace_back();
+      in_slot.back().push_back(slot[k]);
+      newest = std::max(newest, satellites[entries[slot[k]].index].newness);
+    }
+    const auto is_current = [&](const std::vector<std::size_t>& g) {
+      return satellites[entries[g.front()].index].newness == newest;
+    };
+    std::size_t first_current = groups.size();
+    for (std::vector<std::size_t>& g : in_slot) {
+      if (is_current(g)) groups.push_back({std::move(g), {}});
+    }
+    for (std::size_t c = first_current + 1; c < groups.size(); ++c) {
+      if (before(entries[groups[c].tables.front()], entries[groups[first_current].tables.front()])) first_current = c;
+    }
+    for (std::vector<std::size_t>& g : in_slot) {
+      if (!g.empty() && !is_current(g)) groups[first_current].former.push_back(std::move(g));
     }
   }
   // Sky order: by longitude, then as tables are taken.
-  std::sort(groups.begin(), groups.end(), [&](const auto& ga, const auto& gb) {
-    const Entry& a = entries[ga.front()];
-    const Entry& b = entries[gb.front()];
+  std::sort(groups.begin(), groups.end(), [&](const Group& ga, const Group& gb) {
+    const Entry& a = entries[ga.tables.front()];
+    const Entry& b = entries[gb.tables.front()];
     const std::int64_t la = satellites[a.index].lon.count;
     const std::int64_t lb = satellites[b.index].lon.count;
     if (la != lb) return la < lb;
@@ -520,16 +543,34 @@ std::vector<Satellite> MergeSatellites(std::vector<Satellite> satellites) {
 
   std::vector<Satellite> merged;
   merged.reserve(groups.size());
-  for (const std::vector<std::size_t>& group : groups) {
-    Satellite into = std::move(satellites[entries[group.front()].index]);
+  for (const Group& group : groups) {
+    Satellite into = std::move(satellites[entries[group.tables.front()].index]);
     std::set<std::string> seen(into.aliases.begin(), into.aliases.end());
-    for (std::size_t k = 1; k < group.size(); ++k) {
-      Satellite& s = satellites[entries[group[k]].index];
+    std::set<std::string> seen_former;
+    const auto add_former = [&](std::string name) {
+      if (!seen.count(name) && seen_former.insert(name).second) into.former_names.push_back(std::move(name));
+    };
+    std::vector<std::string> former = std::move(into.former_names);
+    into.former_names.clear();
+    for (std::string& name : former) add_former(std::move(name));
+    for (std::size_t k = 1; k < group.tables.size(); ++k) {
+      Satellite& s = satellites[entries[group.tables[k]].index];
       into.bands.Add(s.bands);
       into.files.insert(into.files.end(), std::make_move_iterator(s.files.begin()),
                         std::make_move_iterator(s.files.end()));
       for (std::string& alias : s.aliases) {
         if (seen.insert(alias).second) into.aliases.push_back(std::move(alias));
+      }
+      for (std::string& name : s.former_names) add_former(std::move(name));
+    }
+    for (const std::vector<std::size_t>& occupant : group.former) {
+      for (const std::size_t e : occupant) {
+        Satellite& s = satellites[entries[e].index];
+        add_former(std::move(s.name));
+        for (std::string& alias : s.aliases) add_former(std::move(alias));
+        for (std::string& name : s.former_names) add_former(std::move(name));
+        into.files.insert(into.files.end(), std::make_move_iterator(s.files.begin()),
+                          std::make_move_iterator(s.files.end()));
       }
     }
     merged.push_back(std::move(into));
@@ -780,6 +821,12 @@ bool HasKey(const Satellite& s, std::string_view key) {
                      [&](const std::string& alias) { return MatchKey(alias) == key; });
 }
 
+// Whether a former occupant of a satellite's slot had that name.
+bool HadKey(const Satellite& s, std::string_view key) {
+  return std::any_of(s.former_names.begin(), s.former_names.end(),
+                     [&](const std::string& name) { return MatchKey(name) == key; });
+}
+
 // Levenshtein distance between a and b, or limit + 1 once it is beyond limit.
 std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t limit) {
   if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) return limit + 1;
@@ -819,13 +866,20 @@ std::vector<const Satellite*> FindSatellites(const std::vector<Satellite>& satel
     if (HasKey(s, key)) found.push_back(&s);
   }
   if (!found.empty()) return found;
-  const std::vector<NameAtPlace> readings = SplitLongitude(typed);
   for (const Satellite& s : satellites) {
-    if (std::any_of(readings.begin(), readings.end(), [&](const NameAtPlace& r) {
-          return SamePlace(s.lon, r.lon) && HasKey(s, r.key);
-        })) {
-      found.push_back(&s);
+    if (HadKey(s, key)) found.push_back(&s);
+  }
+  if (!found.empty()) return found;
+  const std::vector<NameAtPlace> readings = SplitLongitude(typed);
+  for (const auto& has : {HasKey, HadKey}) {
+    for (const Satellite& s : satellites) {
+      if (std::any_of(readings.begin(), readings.end(), [&](const NameAtPlace& r) {
+            return SamePlace(s.lon, r.lon) && has(s, r.key);
+          })) {
+        found.push_back(&s);
+      }
     }
+    if (!found.empty()) return found;
   }
   return found;
 }

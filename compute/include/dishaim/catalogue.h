@@ -66,6 +66,9 @@ struct Satellite {
   // How new the naming source is, when tables of one slot disagree: an
   // older-style table, a newer-style one (see ParseChannelTable), a list.
   unsigned newness = 0;
+  // Names of satellites that held this slot before it, from older tables:
+  // found by FindSatellites only when no current name is.
+  std::vector<std::string> former_names;
 
   // The longitude in signed degrees: exactly the double typing it gives.
   double LonEast() const { return static_cast<double>(lon.count) / Fixed4::kScale; }
@@ -115,7 +118,11 @@ bool InOneSlot(Fixed4 a, Fixed4 b);
 // table: Apstar6_C and Apstar-6C), are one satellite; it takes the name and
 // longitude of its first table in the order (the newer, one that is not a
 // C-band extra, the westmost, the longer name, the name), its bands, files
-// and aliases from all. The result is in sky order for no site: by
+// and aliases from all. A satellite whose tables are all older than the
+// slot's newest (Satellite::newness) is a former occupant: its names become
+// former_names of the slot's first current satellite in that order, its
+// files are added to that satellite's, and its bands are dropped, being
+// another satellite's. The result is in sky order for no site: by
 // longitude, West to East. Sorts and sweeps, n log n in the number of
 // tables.
 std::vector<Satellite> MergeSatellites(std::vector<Satellite> satellites);
@@ -161,7 +168,8 @@ Catalogue CombineCatalogues(std::vector<Catalogue> parts);
 std::string MatchKey(std::string_view name);
 
 // The satellites a typed name names, exactly: those whose name's MatchKey
-// equals the typed one, else those with such an alias. When none does, the typed text is
+// equals the typed one, else those with such an alias, else those with
+// such a former name (the slot's current satellite). When none does, the typed text is
 // read as NAME LONGITUDE, the longitude as FormatLongitude writes it
 // ("Astra 19.2E", "Astra19.2e", "Astra-19.2E", "Foo 0"; case and the blank
 // before it do not matter), and picks the satellites of that name at that
