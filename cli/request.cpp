@@ -125,7 +125,8 @@ constexpr std::array kOptionTable = {
               "error (exit status 1). DIR may also be a file: a satellites.xml\n"
               "(its name ending in .xml) or your own list, one satellite a line:\n"
               "NAME,LONGITUDE[,OTHER NAME...] (105.5E, 4W or -4). Given more\n"
-              "than once, every one is read and a satellite in several is one."},
+              "than once, all are read in order and a later one wins for the\n"
+              "slots it names; a satellite in several is one."},
     OptionDoc{"--find-site", "TEXT",
               "--find-site TEXT\n"
               "Every place that TEXT names, best first, as TSV after a header line:\n"

@@ -236,6 +236,39 @@ TEST(OwnList, CombinedWithTables) {
   EXPECT_EQ(all.satellites.size(), Today().satellites.size() + 1);
 }
 
+// A later list wins for the slots it names, in either order of reading.
+TEST(OwnList, LaterListWinsItsSlots) {
+  std::vector<std::string> warnings;
+  const auto list = [&](const char* text) {
+    Catalogue c;
+    c.status = CatalogueStatus::kRead;
+    c.folder = false;
+    c.satellites = MergeSatellites(ParseSatelliteList("my.csv", text, warnings));
+    return c;
+  };
+  const Catalogue mine = list("AsiaSat 5,100.4E\nMy Sat,98.0E\n");
+  const Catalogue theirs = list("AsiaSat 2,100.5E\nChinaSat 11,98.0E\nOther,10E\n");
+  ASSERT_TRUE(warnings.empty());
+  const auto names = [](const Catalogue& c) {
+    std::string text;
+    for (const Satellite& s : c.satellites) {
+      text += (text.empty() ? "" : "; ") + s.name + " " + FormatLongitude(s.lon);
+      for (const std::string& f : s.former_names) text += " was " + f;
+    }
+    return text;
+  };
+  // The tables, then mine: mine names 100.5E (at my longitude) and 98E.
+  const Catalogue tables_then_mine = CombineCatalogues({Today(), mine});
+  EXPECT_EQ(Picked(FindSatellites(tables_then_mine.satellites, "AsiaSat 5")), "AsiaSat 5 100.4E");
+  EXPECT_EQ(Picked(FindSatellites(tables_then_mine.satellites, "ChinaSat 11")), "My Sat 98E");
+  // The tables' bands stay with the satellite they carry, named by mine.
+  EXPECT_EQ(DescribeBands(*FindSatellites(tables_then_mine.satellites, "AsiaSat 5").front()), "Ku(V)");
+  // Theirs after mine: theirs wins 100.5E and 98E; mine keeps what theirs
+  // does not name.
+  EXPECT_EQ(names(CombineCatalogues({mine, theirs})), "Other 10E; ChinaSat 11 98E was My Sat; AsiaSat 2 100.5E was AsiaSat 5");
+  EXPECT_EQ(names(CombineCatalogues({theirs, mine})), "Other 10E; My Sat 98E was ChinaSat 11; AsiaSat 5 100.4E was AsiaSat 2");
+}
+
 TEST(OwnList, ListWithNothingReadable) {
   const std::string path = std::filesystem::temp_directory_path() /
                            ("dishaim-empty-list-" + std::to_string(::getpid()) + ".csv");

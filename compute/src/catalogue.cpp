@@ -761,7 +761,13 @@ Catalogue LoadCatalogue(const std::string& folder) {
 Catalogue CombineCatalogues(std::vector<Catalogue> parts) {
   Catalogue all;
   std::vector<Satellite> satellites;
+  // A later part is newer than any source in an earlier one, so it names
+  // the slots it holds.
+  constexpr unsigned kPartStep = kListNewness + 1;
+  unsigned part_newness = 0;
   for (Catalogue& part : parts) {
+    for (Satellite& s : part.satellites) s.newness += part_newness;
+    part_newness += kPartStep;
     if (part.status == CatalogueStatus::kRead) all.status = CatalogueStatus::kRead;
     if (part.status == CatalogueStatus::kNoUsableTable && all.status == CatalogueStatus::kMissing) {
       all.status = CatalogueStatus::kNoUsableTable;

@@ -155,8 +155,11 @@ struct Catalogue {
 // it are passed over in silence.
 Catalogue LoadCatalogue(const std::string& folder);
 
-// Several catalogues as one: their satellites merged (MergeSatellites), so a
-// satellite in two of them is one; their warnings in order. kRead when any
+// Several catalogues as one, read in order: their satellites merged
+// (MergeSatellites), each part's counted newer than every earlier part's,
+// so a later part wins for the slots it names: a satellite in two parts is
+// one, named and placed by the later; an earlier part's other satellites in
+// that slot become former names. Their warnings in order. kRead when any
 // part was read, else kNoUsableTable when any part was found.
 Catalogue CombineCatalogues(std::vector<Catalogue> parts);
 
