@@ -206,15 +206,15 @@ TEST(OwnList, SatellitesXml) {
   EXPECT_EQ(read[1].lon, Fixed4{-300000});
   EXPECT_EQ(DescribeBands(read[1]), "Ku(R)");
   ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_EQ(warnings[0], "satellites.xml: <sat> 3 \"Far Away\": skipped: its position is not tenths of a degree from -1800 to 1800");
-  EXPECT_EQ(warnings[1], "satellites.xml: <sat> 4 \"105.5E\": skipped: it has no name");
+  EXPECT_EQ(warnings[0], "satellites.xml: line 10: <sat> 3 \"Far Away\": skipped: its position is not tenths of a degree from -1800 to 1800");
+  EXPECT_EQ(warnings[1], "satellites.xml: line 11: <sat> 4 \"105.5E\": skipped: it has no name");
 }
 
 TEST(OwnList, BrokenXmlIsOneWarning) {
   std::vector<std::string> warnings;
   EXPECT_TRUE(ParseSatellitesXml("x.xml", "<satellites><sat name=\"A\" position=\"1\">", warnings).empty());
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_EQ(warnings[0].rfind("x.xml: not read: ", 0), 0u) << warnings[0];
+  EXPECT_EQ(warnings[0].rfind("x.xml: line 1: not read: ", 0), 0u) << warnings[0];
   warnings.clear();
   EXPECT_TRUE(ParseSatellitesXml("y.xml", "<other/>", warnings).empty());
   EXPECT_EQ(warnings, (std::vector<std::string>{"y.xml: no <sat> inside <satellites>"}));
@@ -267,6 +267,86 @@ TEST(OwnList, LaterListWinsItsSlots) {
   // does not name.
   EXPECT_EQ(names(CombineCatalogues({mine, theirs})), "Other 10E; ChinaSat 11 98E was My Sat; AsiaSat 2 100.5E was AsiaSat 5");
   EXPECT_EQ(names(CombineCatalogues({theirs, mine})), "Other 10E; My Sat 98E was ChinaSat 11; AsiaSat 5 100.4E was AsiaSat 2");
+}
+
+// Lists made to hurt: each is a warning naming the line, never a hang, a
+// crash or a longitude made up.
+struct HostileCase {
+  const char* label;
+  const char* file;
+  std::string contents;
+  const char* warning;  // the start of the one warning
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.label; }
+
+const std::string kBomb =
+    "<?xml version=\"1.0\"?>\n<!DOCTYPE satellites [\n<!ENTITY a \"AAAAAAAAAAAAAAAAAAAA\">\n"
+    "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">\n"
+    "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">\n]>\n<satellites>\n"
+    "<sat name=\"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\" position=\"1055\"/>\n</satellites>\n";
+
+const HostileCase kHostile[] = {
+    // Entities are never expanded: the name is the text as written.
+    {"EntityBomb", "b.xml", kBomb, "b.xml: line 9: <sat> 1"},
+    {"ExternalEntity", "e.xml",
+     "<?xml version=\"1.0\"?>\n<!DOCTYPE s [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n<satellites>\n"
+     "<sat name=\"&x;\" position=\"1055\"/>\n</satellites>\n",
+     "e.xml: line 4: <sat> 1"},
+    {"DoctypeNeverClosed", "d.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE satellites [\n<!ENTITY a \"x\"\n",
+     "d.xml: line "},
+    {"PositionTooFar", "p.xml", "<satellites>\n<sat name=\"X\" position=\"99999\"/>\n</satellites>",
+     "p.xml: line 2: <sat> 1 \"X\": skipped: its position"},
+    {"PositionText", "t.xml", "<satellites>\n\n<sat name=\"X\" position=\"east\"/>\n</satellites>",
+     "t.xml: line 3: <sat> 1 \"X\": skipped: its position"},
+    {"XmlNameWithControl", "c.xml", "<satellites>\n<sat name=\"X\x1b[2J\" position=\"1055\"/>\n</satellites>",
+     "c.xml: line 2: <sat> 1"},
+    {"CsvPositionTooFar", "p.csv", "A,99999\n", "p.csv: line 1: skipped: the longitude \"99999\""},
+    {"CsvPositionText", "t.csv", "# mine\nA,far east\n", "t.csv: line 2: skipped: the longitude \"far east\""},
+    {"CsvNameWithControl", "c.csv", "A,1E\nB\x07\x1b]0;x,2E\n", "c.csv: line 2: skipped: the name holds a control"},
+};
+
+class Hostile : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(Hostile, WarnedByLine) {
+  const HostileCase& c = GetParam();
+  std::vector<std::string> warnings;
+  const std::string file = c.file;
+  const std::vector<Satellite> read = file.ends_with(".xml") ? ParseSatellitesXml(file, c.contents, warnings)
+                                                             : ParseSatelliteList(file, c.contents, warnings);
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_EQ(warnings.back().rfind(c.warning, 0), 0u) << warnings.back();
+  for (const Satellite& s : read) {
+    // Only what is written: no name grown by entities, none with controls,
+    // no longitude but 105.5E, 1E or 2E.
+    EXPECT_LT(s.name.size(), 40u);
+    EXPECT_TRUE(std::none_of(s.name.begin(), s.name.end(), [](char ch) { return ch > 0 && ch < 0x20; }));
+    EXPECT_TRUE(s.lon == Fixed4{1055000} || s.lon == Fixed4{10000}) << FormatLongitude(s.lon);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(OwnList, Hostile, ::testing::ValuesIn(kHostile),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// A file far larger than any list is refused by its size, and binary
+// content by its first NUL, each with one warning and nothing read.
+TEST(OwnList, HugeAndBinaryFilesRefused) {
+  const std::filesystem::path folder =
+      std::filesystem::current_path() / ("hostile-lists-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path huge = folder / "huge.xml";
+  std::ofstream(huge).close();
+  std::filesystem::resize_file(huge, std::uintmax_t{1} << 30);  // sparse: no disk used
+  const std::filesystem::path binary = folder / "binary.csv";
+  std::ofstream(binary, std::ios::binary) << std::string("A,1E\nB,2E\n\0\x01\xff,3E\n", 18);
+  const Catalogue big = LoadCatalogue(huge.string());
+  const Catalogue bin = LoadCatalogue(binary.string());
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(big.status, CatalogueStatus::kNoUsableTable);
+  EXPECT_EQ(big.warnings, std::vector<std::string>{"huge.xml: too large to be a list"});
+  EXPECT_EQ(bin.status, CatalogueStatus::kNoUsableTable);
+  EXPECT_TRUE(bin.satellites.empty());
+  EXPECT_EQ(bin.warnings, std::vector<std::string>{"binary.csv: line 3: not read: not a text file (a NUL byte)"});
 }
 
 TEST(OwnList, ListWithNothingReadable) {

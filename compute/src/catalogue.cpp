@@ -610,6 +610,10 @@ EntryRead ReadEntry(const std::filesystem::path& path, std::uintmax_t limit, std
     problem = S_ISFIFO(info.st_mode) ? "a FIFO, not a file" : "not a regular file";
     return EntryRead::kSkipped;
   }
+  if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > limit) {
+    problem = limit == kMaxChannelTableBytes ? "too large to be a tuning table" : "too large to be a list";
+    return EntryRead::kSkipped;
+  }
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     problem = ProblemOf(errno);
@@ -626,6 +630,11 @@ EntryRead ReadEntry(const std::filesystem::path& path, std::uintmax_t limit, std
   if (S_ISDIR(info.st_mode)) return EntryRead::kFolder;
   if (!S_ISREG(info.st_mode)) {
     problem = S_ISFIFO(info.st_mode) ? "a FIFO, not a file" : "not a regular file";
+    return EntryRead::kSkipped;
+  }
+  // Refused by its size before a byte is read.
+  if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > limit) {
+    problem = limit == kMaxChannelTableBytes ? "too large to be a tuning table" : "too large to be a list";
     return EntryRead::kSkipped;
   }
   // Read to the end, a byte past the limit at most: the file may grow.
@@ -696,6 +705,11 @@ Catalogue LoadListFile(const std::string& file) {
   std::string contents, problem;
   if (ReadEntry(file, kMaxListBytes, contents, problem) != EntryRead::kText) {
     catalogue.warnings.push_back(name + ": " + problem);
+    return catalogue;
+  }
+  if (const std::size_t nul = contents.find('\0'); nul != std::string::npos) {
+    const auto line = 1 + std::count(contents.begin(), contents.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
+    catalogue.warnings.push_back(name + ": line " + std::to_string(line) + ": not read: not a text file (a NUL byte)");
     return catalogue;
   }
   std::vector<Satellite> satellites = EndsWithXml(name)
