@@ -1,5 +1,6 @@
 #include "modes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -268,6 +269,29 @@ std::string NameList(const std::vector<const Satellite*>& satellites) {
   return list;
 }
 
+// "（原 AsiaSat 3S）" when the typed name is a former occupant's of the
+// satellite's slot rather than one of its own; "" otherwise.
+std::string FormerNameTyped(const Satellite& s, std::string_view typed) {
+  const std::string key = MatchKey(typed);
+  const auto begins = [&](const std::string& name) {
+    const std::string k = MatchKey(name);
+    return !k.empty() && key.compare(0, k.size(), k) == 0;
+  };
+  if (std::any_of(s.aliases.begin(), s.aliases.end(), begins)) return "";
+  for (const std::string& former : s.former_names) {
+    if (begins(former)) return "（原 " + EscapeControls(former) + "）";
+  }
+  return "";
+}
+
+// The former occupants' names of a satellite's slot, for --list: "" when
+// none.
+std::string FormerNames(const Satellite& s) {
+  std::string text;
+  for (const std::string& former : s.former_names) text += (text.empty() ? "" : "、") + EscapeControls(former);
+  return text;
+}
+
 // Reads standard input as it arrives: what a read returns, never waiting
 // for a full buffer. 0 at the end; -1 on an error.
 long ReadInput(char* buffer, std::size_t size) {
@@ -326,7 +350,7 @@ int RunSat(const Request& request) {
   // The same place as --list takes it, so the two agree.
   const Observer observer = Observe(SameSiteWithin180(SiteOf(request)), DecimalYearOf(request));
   return Answer(request, observer, SatelliteLongitude::FromFixed4(sat.lon),
-                "衛星 " + Named(sat) + "\n");
+                "衛星 " + Named(sat) + FormerNameTyped(sat, name) + "\n");
 }
 
 int RunList(const Request& request) {
@@ -340,14 +364,14 @@ int RunList(const Request& request) {
     return Deliver(out) ? kExitBeyondCoverage : kExitRefused;
   }
   NoteExtrapolation(observer.declination);
-  std::string out = "衛星\t經度\t方位角\t仰角\t極化角\t磁方位角\t頻段與極化\t馬達角\n";
+  std::string out = "衛星\t經度\t方位角\t仰角\t極化角\t磁方位角\t頻段與極化\t馬達角\t舊名\n";
   for (const SkyEntry& entry : view.in_sight) {
     const Satellite& sat = *entry.satellite;
     const Sighting& seen = entry.sighting;
     out += EscapeControls(sat.name) + "\t" + FormatLongitude(sat.lon) + "\t" +
            seen.shown.azimuth + "\t" + seen.shown.elevation + "\t" + FormatSigned(seen.skew, 2) +
            "\t" + FormatFixed(seen.bearing, 2) + "\t" + DescribeBands(sat) + "\t" +
-           FormatMotorAngle(seen.motor_angle) + "\n";
+           FormatMotorAngle(seen.motor_angle) + "\t" + FormerNames(sat) + "\n";
   }
   if (!Deliver(out)) return kExitRefused;
   // In coverage, but not to be shown: named, never dropped in silence.

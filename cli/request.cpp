@@ -37,13 +37,15 @@ constexpr std::array kOptionTable = {
               "and accents do not matter (asiasat7 is AsiaSat 7), but the start of\n"
               "a name is not that name. A name at several longitudes lists them;\n"
               "NAME LONGITUDE, the longitude as --list prints it, picks one\n"
-              "(\"Astra 19.2E\"). A name that fits none may list close names."},
+              "(\"Astra 19.2E\"). A slot's former occupant (AsiaSat 3S) answers for\n"
+              "the slot, its line saying so: 衛星 AsiaSat 7 105.5E（原 AsiaSat3S）.\n"
+              "A name that fits none may list close names."},
     OptionDoc{"--list", "",
               "--list SITE_LON SITE_LAT\n"
               "Every catalogue satellite the site can see, from the west horizon to\n"
               "the east: name, longitude, azimuth, elevation, skew, compass bearing,\n"
-              "the bands and polarisations known, and the motor angle, separated\n"
-              "by TABs. A satellite whose angles cannot be shown is named on\n"
+              "the bands and polarisations known, the motor angle, and the slot's\n"
+              "former names (舊名, separated by 、), separated by TABs. A satellite whose angles cannot be shown is named on\n"
               "standard error (exit status 1)."},
     OptionDoc{"--motor", "",
               "--motor [--limit DEG]\n"
@@ -117,12 +119,14 @@ constexpr std::array kOptionTable = {
               "--catalogue DIR\n"
               "The folder of DVB-S tuning tables the names come from: default\n"
               "$DISHAIM_CATALOGUE, else /usr/share/dvb/dvb-s (Debian's\n"
-              "dtv-scan-tables), for --sat, --list and --chart. Unreadable tables\n"
-              "are skipped with a warning; a folder with no readable table is an\n"
+              "dtv-scan-tables), for --sat, --list and --chart. A satellite is\n"
+              "named as its table's first line names it, else by the file name;\n"
+              "both find it. Unreadable tables are skipped with a warning; a folder with no readable table is an\n"
               "error (exit status 1). DIR may also be a file: a satellites.xml\n"
               "(its name ending in .xml) or your own list, one satellite a line:\n"
               "NAME,LONGITUDE[,OTHER NAME...] (105.5E, 4W or -4). Given more\n"
-              "than once, every one is read and a satellite in several is one."},
+              "than once, all are read in order and a later one wins for the\n"
+              "slots it names; a satellite in several is one."},
     OptionDoc{"--find-site", "TEXT",
               "--find-site TEXT\n"
               "Every place that TEXT names, best first, as TSV after a header line:\n"

@@ -39,10 +39,25 @@ const TableCase kTables[] = {
      "AsiaSat 7", 1055000, "C(H,L)"},
     {"WestLongitude", "Intelsat-901-18.0W", kKu, "Intelsat 901", -180000, "Ku(V)"},
     {"UnderscoreBeforeLongitude", "Eutelsat5_5.0W", kKu, "Eutelsat5", -50000, "Ku(V)"},
-    {"CBandTable", "Apstar6_C-134.0E", "# Apstar 6 @ 134.0E C-BAND\n" + kC, "Apstar6", 1340000, "C(H,L)"},
+    {"CBandTable", "Apstar6_C-134.0E", "# Apstar 6 @ 134.0E C-BAND\n" + kC, "Apstar 6", 1340000, "C(H,L)"},
     {"HeaderNameLooksLikeALongitude", "Astra-2E-28.5E", "# Channel table for Astra 2E at 28.5°E\n" + kKu,
      "Astra 2E", 285000, "Ku(V)"},
-    {"WholeDegreeInHeader", "ABS2-75.0E", "# ABS-1 @ 75E\n" + kKu, "ABS2", 750000, "Ku(V)"},
+    {"WholeDegreeInHeader", "ABS2-75.0E", "# ABS-1 @ 75E\n" + kKu, "ABS-1", 750000, "Ku(V)"},
+    // The name is the first line's, as written, where it names one.
+    {"AccentsFromHeader", "Trksat-3A-42.0E", "# Channel table for Türksat 3A at 42.0°E\n" + kKu, "Türksat 3A",
+     420000, "Ku(V)"},
+    {"SlashFromHeader", "AsiaSat-6Thaicom-7-120.0E",
+     "# Channel table for AsiaSat 6/Thaicom 7 at 120.0°E\n" + kKu, "AsiaSat 6/Thaicom 7", 1200000, "Ku(V)"},
+    {"HeaderAfterBlankLines", "X-1.0E", "\n\n# Channel table for Él Sat at 1.0°E\n" + kKu, "Él Sat", 10000, "Ku(V)"},
+    {"OldHeaderWithBandNote", "Galaxy15_C-133.0W", "# GALAXY 15 @ 133W C-BAND\n" + kC, "GALAXY 15", -1330000,
+     "C(H,L)"},
+    // A first line that names no satellite for certain: the file's name.
+    {"HeaderWithoutAt", "Turksat-42.0E", "# Turksat 42.0E\n" + kKu, "Turksat", 420000, "Ku(V)"},
+    {"HeaderAboutSomethingElse", "Anik-F3-119.0W", "#Dish Network USA works with PSK/8turbo\n" + kKu, "Anik F3",
+     -1190000, "Ku(V)"},
+    {"HeaderNameEmpty", "X-1.0E", "# Channel table for  at 1.0°E\n" + kKu, "X", 10000, "Ku(V)"},
+    {"HeaderNameWithControl", "X-1.0E", "# Bad\x1b[2J @ 1.0E\n" + kKu, "X", 10000, "Ku(V)"},
+    {"NotAHeaderLine", "X-1.0E", "Channel table for Y at 1.0°E\n" + kKu, "X", 10000, "Ku(V)"},
     {"CrLfLines", "Ku-1.0E", "[x]\r\nFREQUENCY = 12000000\r\nPOLARIZATION = RIGHT\r\n", "Ku", 10000, "Ku(R)"},
     {"UnknownBandIgnored", "Mixed-1.0E", "[a]\nFREQUENCY = 1500000\n[b]\nFREQUENCY = 20000000\n", "Mixed", 10000, "Ka"},
     {"AtTheAntimeridian", "Far-180.0W", kKu, "Far", -1800000, "Ku(V)"},
@@ -80,6 +95,10 @@ TEST_P(Tables, ReadOrSkipped) {
   EXPECT_EQ(t.satellite->lon, Fixed4{c.lon_count});
   EXPECT_EQ(t.satellite->LonEast(), c.lon_count / 10000.0);
   EXPECT_EQ(DescribeBands(*t.satellite), c.bands);
+  // The name the file gives stays a name it is found by.
+  std::string from_file = c.file_name.substr(0, c.file_name.find_last_of("-_"));
+  if (from_file.size() > 2 && from_file.substr(from_file.size() - 2) == "_C") from_file.resize(from_file.size() - 2);
+  EXPECT_EQ(FindSatellites({*t.satellite}, from_file).size(), 1u) << from_file;
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, Tables, ::testing::ValuesIn(kTables),
@@ -132,8 +151,10 @@ TEST_F(Folder, MergesDuplicatesAndSkipsBrokenTables) {
     tables.insert(tables.end(), s.files.begin(), s.files.end());
   }
   EXPECT_EQ(Sorted(tables), FilesIn(DISHAIM_CATALOGUE_FIXTURE));
-  // West to East; Apstar-6C and Apstar6_C are one, ABS-2 and ABS2 are one.
-  EXPECT_EQ(names, (std::vector<std::string>{"Intelsat 901", "ABS 2", "AsiaSat 7", "AsiaSat3S",
+  // West to East; Apstar-6C and Apstar6_C are one; ABS2-75.0E's first line
+  // names ABS-1, and AsiaSat3S_C-105.5E AsiaSat 3S, in the older style:
+  // former occupants of the slots ABS 2 and AsiaSat 7 hold.
+  EXPECT_EQ(names, (std::vector<std::string>{"Intelsat 901", "ABS 2", "AsiaSat 7",
                                              "Apstar 6C"}));
   const Satellite* apstar = Named("apstar 6c");
   ASSERT_TRUE(apstar);
@@ -149,7 +170,18 @@ TEST_F(Folder, NamesMatchIgnoringCaseBlanksAndDashes) {
   }
   // Either table's name finds the merged satellite.
   EXPECT_EQ(Named("Apstar6"), Named("Apstar-6C"));
-  EXPECT_EQ(Named("ABS2"), Named("abs 2"));
+  const Satellite* abs = Named("abs 2");
+  ASSERT_TRUE(abs);
+  EXPECT_EQ(Named("ABS-1"), abs);
+  EXPECT_EQ(Named("ABS2"), abs);
+  EXPECT_EQ(abs->former_names, (std::vector<std::string>{"ABS-1", "ABS2"}));
+  EXPECT_EQ(Sorted(abs->files), FilesIn(DISHAIM_CATALOGUE_FIXTURE, "ABS"));
+  // Bands stay with the table that carries them: ABS-1's C band is not ABS 2's.
+  EXPECT_EQ(DescribeBands(*abs), "Ku(V)");
+  const Satellite* asiasat = Named("AsiaSat 3S");
+  ASSERT_TRUE(asiasat);
+  EXPECT_EQ(asiasat->name, "AsiaSat 7");
+  EXPECT_EQ(asiasat->former_names, std::vector<std::string>{"AsiaSat3S"});
 }
 
 // The start of a name names nothing; it is only offered as a close name.
@@ -157,7 +189,7 @@ TEST_F(Folder, PrefixesAndUnknownNames) {
   EXPECT_TRUE(FindSatellites(catalogue.satellites, "asia").empty());
   std::vector<std::string> close;
   for (const Satellite* s : CloseNames(catalogue.satellites, "asia")) close.push_back(s->name);
-  EXPECT_EQ(close, (std::vector<std::string>{"AsiaSat 7", "AsiaSat3S"}));
+  EXPECT_EQ(close, (std::vector<std::string>{"AsiaSat 7"}));
   EXPECT_TRUE(FindSatellites(catalogue.satellites, "nosuch").empty());
   EXPECT_TRUE(CloseNames(catalogue.satellites, "nosuch").empty());
   EXPECT_TRUE(FindSatellites(catalogue.satellites, " - ").empty());
@@ -300,9 +332,14 @@ void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.label; }
 const MergeCase kMerges[] = {
     {"AntimeridianOnePlace", {"Far-180.0W", "Far-180.0E"}, "Far 180E"},
     {"AcrossTheAntimeridian", {"Far-179.95W", "Far-179.95E"}, "Far 179.95E"},
-    {"TooFarAcross", {"Far-179.9W", "Far-179.9E"}, "Far 179.9W, Far 179.9E"},
-    // A group starts at its westmost table and reaches 0.1 degree east.
-    {"GroupFromTheWest", {"Sat-10.2E", "Sat-10.0E", "Sat-10.1E"}, "Sat 10E, Sat 10.2E"},
+    {"OneSlotAcross", {"Far-179.9W", "Far-179.85E"}, "Far 179.85E"},
+    {"TooFarAcross", {"Far-179.85W", "Far-179.85E"}, "Far 179.85W, Far 179.85E"},
+    // A slot starts at its westmost table and reaches 0.25 degree east,
+    // no further, however close the next table is.
+    {"SlotFromTheWest", {"Sat-10.3E", "Sat-10.0E", "Sat-10.1E", "Sat-10.2E"}, "Sat 10E, Sat 10.3E"},
+    {"SlotEdge", {"Sat-10.0E", "Sat-10.25E", "Sat-10.2501E"}, "Sat 10E, Sat 10.2501E"},
+    {"SlotEdgeWest", {"Sat-10.0W", "Sat-10.25W", "Sat-10.2501W"}, "Sat 10.2501W, Sat 10W"},
+    {"SameRuleAcross", {"Far-179.9W", "Far-179.95E", "Far-179.7W"}, "Far 179.7W, Far 179.95E"},
     {"CBandTableJoins", {"Apstar6_C-134.0E", "Apstar-6C-134.0E"}, "Apstar 6C 134E"},
     {"OtherNamesApart", {"Sat-1-10.0E", "Sat-10.0E", "Sat1-10.0E"}, "Sat 1 10E, Sat 10E"},
 };
@@ -324,6 +361,35 @@ TEST_P(Merges, InEveryInputOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, Merges, ::testing::ValuesIn(kMerges),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// Anik F3's tables are 0.2 degree apart: one slot, one satellite, at the
+// longitude of the newer table; in one slot InOneSlot agrees.
+TEST(Merges, NewerTableGivesTheLongitude) {
+  std::vector<Satellite> tables;
+  for (const auto& [file, header] : {std::pair{"Anik-F3-119.0W", "#Dish Network USA works with PSK/8turbo\n"},
+                                     std::pair{"Anik-F3-118.8W", "# Channel table for Anik F3 at 118.8°W\n"}}) {
+    ChannelTable t = ParseChannelTable(file, header + kKu);
+    ASSERT_TRUE(t.satellite) << t.problem;
+    tables.push_back(*t.satellite);
+  }
+  EXPECT_TRUE(InOneSlot(tables[0].lon, tables[1].lon));
+  for (int order = 0; order < 2; ++order) {
+    std::swap(tables[0], tables[1]);
+    const std::vector<Satellite> merged = MergeSatellites(tables);
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_EQ(merged[0].lon, Fixed4{-1188000});
+    EXPECT_EQ(merged[0].files.size(), 2u);
+  }
+}
+
+TEST(Merges, InOneSlotRoundTheCircle) {
+  EXPECT_TRUE(InOneSlot(Fixed4{1800000}, Fixed4{-1800000}));
+  EXPECT_TRUE(InOneSlot(Fixed4{1799000}, Fixed4{-1798500}));
+  EXPECT_FALSE(InOneSlot(Fixed4{1799000}, Fixed4{-1798499}));
+  EXPECT_TRUE(InOneSlot(Fixed4{100000}, Fixed4{102500}));
+  EXPECT_FALSE(InOneSlot(Fixed4{100000}, Fixed4{102501}));
+  EXPECT_FALSE(InOneSlot(Fixed4{0}, Fixed4{1800000}));
+}
 
 TEST(Names, AntimeridianTablesMergeInTheFolder) {
   const auto found = FindSatellites(NamesFolder().satellites, "Intelsat 18");

@@ -25,8 +25,6 @@ namespace {
 
 constexpr std::int64_t kScale = 10000;         // ten-thousandths of a degree
 constexpr std::int64_t kHalfTurn = 180 * kScale;
-// Tables this close together, under one name, are one satellite.
-constexpr std::int64_t kSamePlace = kScale / 10;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAlnum(char c) {
@@ -205,6 +203,11 @@ unsigned Bands::PolarisationsIn(Band band) const {
   return (bits_ >> (kBitsPerBand * static_cast<unsigned>(band) + 1)) & 0xFu;
 }
 
+bool InOneSlot(Fixed4 a, Fixed4 b) {
+  const std::int64_t apart = std::llabs(Place(a) - Place(b));
+  return apart <= kSameSlot || 2 * kHalfTurn - apart <= kSameSlot;
+}
+
 std::string FormatLongitude(Fixed4 lon) {
   const std::int64_t magnitude = lon.count < 0 ? -lon.count : lon.count;
   std::string text = std::to_string(magnitude / kScale);
@@ -284,6 +287,51 @@ std::optional<std::int64_t> FirstLineLongitude(std::string_view contents) {
   return named;
 }
 
+// What a table's first line names: "# Channel table for NAME at 105.5°E"
+// (the style of the tables made from 2017 on) or "# NAME @ 105.5E ..." (the
+// older style). Other first lines ("# Astra 19.2E SDT info", "#Dish
+// Network ...") name no satellite for certain.
+struct HeaderName {
+  std::string_view name;  // empty when the line names none
+  bool newer_style = false;
+};
+
+constexpr std::string_view kNewerHeader = "Channel table for ";
+
+HeaderName ReadHeaderName(std::string_view contents) {
+  std::string_view line;
+  bool seen = false;
+  ForEachLine(contents, [&](std::string_view l) {
+    if (seen || l.empty()) return;
+    seen = true;
+    line = l;
+  });
+  HeaderName header;
+  if (line.empty() || line.front() != '#') return header;
+  line = Trim(line.substr(1));
+  std::size_t end = std::string_view::npos;
+  if (line.substr(0, kNewerHeader.size()) == kNewerHeader) {
+    line.remove_prefix(kNewerHeader.size());
+    end = line.rfind(" at ");
+    header.newer_style = true;
+  } else {
+    end = line.find(" @ ");
+  }
+  if (end == std::string_view::npos) return header;
+  const std::string_view name = Trim(line.substr(0, end));
+  // A name is text: no control characters, some letter or digit.
+  if (MatchKey(name).empty() ||
+      std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+    return header;
+  }
+  header.name = name;
+  return header;
+}
+
+void AddAliasOnce(Satellite& s, std::string alias) {
+  if (std::find(s.aliases.begin(), s.aliases.end(), alias) == s.aliases.end()) s.aliases.push_back(std::move(alias));
+}
+
 // A FREQUENCY value: at most nine digits, 999 GHz in kHz, far from any
 // overflow; nullopt for anything else.
 std::optional<std::int64_t> ReadKilohertz(std::string_view value) {
@@ -329,11 +377,11 @@ Bands ReadTransponders(std::string_view contents) {
   return bands;
 }
 
-// Whether a longitude a table names is where its file name puts it: no more
-// than kSamePlace apart, or 180E against 180W.
+// Whether a longitude a table names is where its file name puts it: in one
+// slot, no more than kSameSlot apart round the circle.
 bool NamedAtTheSamePlace(std::int64_t named, Fixed4 lon) {
   const std::int64_t apart = std::llabs(named - lon.count);
-  return apart <= kSamePlace || apart == 2 * kHalfTurn;
+  return apart <= kSameSlot || 2 * kHalfTurn - apart <= kSameSlot;
 }
 
 }  // namespace
@@ -357,25 +405,44 @@ ChannelTable ParseChannelTable(std::string_view file_name, std::string_view cont
   if (named->c_band_table && !s.bands.Has(Band::kC)) {
     return skip("a C-band table without a C-band transponder");
   }
-  for (const char c : named->name) s.name += (c == '-' || c == '_') ? ' ' : c;
+  std::string from_file_name;
+  for (const char c : named->name) from_file_name += (c == '-' || c == '_') ? ' ' : c;
+  const HeaderName header = ReadHeaderName(contents);
+  s.newness = header.newer_style ? kNewerTable : kOlderTable;
+  s.name = header.name.empty() ? from_file_name : std::string(header.name);
   s.lon = named->lon;
   s.files.emplace_back(file_name);
   s.aliases.push_back(s.name);
+  AddAliasOnce(s, std::move(from_file_name));
+  // "AsiaSat 6/Thaicom 7": one satellite under two names, each its own.
+  if (header.newer_style && s.name.find('/') != std::string::npos) {
+    for (std::string_view rest = s.name; !rest.empty();) {
+      const std::size_t slash = rest.find('/');
+      const std::string_view part = Trim(rest.substr(0, slash));
+      if (!MatchKey(part).empty()) AddAliasOnce(s, std::string(part));
+      rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    }
+  }
   table.satellite = std::move(s);
   return table;
+}
+
+std::int64_t EastOf(std::int64_t from, std::int64_t place) {
+  const std::int64_t d = place - from;
+  return d < 0 ? d + 2 * kHalfTurn : d;
 }
 
 std::vector<Satellite> MergeSatellites(std::vector<Satellite> satellites) {
   const std::size_t n = satellites.size();
   // Each table's merge key (MatchKey less one final "c": Apstar-6C and
-  // Apstar6_C), place, and preference: a table that is not a C-band extra
-  // names the satellite best; then the longer name, with its blanks ("ABS 2"
-  // over "ABS2").
+  // Apstar6_C), place, and whether it is a satellite's own table rather
+  // than a C-band extra.
   struct Entry {
     std::string key;
     std::int64_t place;
     bool plain;
     std::size_t index;
+    std::int64_t east = 0;  // how far east of its slot's first entry
   };
   std::vector<Entry> entries;
   entries.reserve(n);
@@ -386,78 +453,124 @@ std::vector<Satellite> MergeSatellites(std::vector<Satellite> satellites) {
     const bool c_table = !s.files.empty() && s.files.front().find("_C-") != std::string::npos;
     entries.push_back({std::move(key), Place(s.lon), !c_table, i});
   }
-  // The order tables are taken in: a satellite is named by its first.
+  // The order a satellite's tables are taken in; it is named by the first:
+  // the newest, its own table before a C-band extra, the westmost in the
+  // slot, the longer name (with its blanks: "ABS 2" over "ABS2").
   const auto before = [&](const Entry& a, const Entry& b) {
     const Satellite& x = satellites[a.index];
     const Satellite& y = satellites[b.index];
-    if (a.place != b.place) return a.place < b.place;
+    if (x.newness != y.newness) return x.newness > y.newness;
     if (a.plain != b.plain) return a.plain;
+    if (a.east != b.east) return a.east < b.east;
     if (x.name.size() != y.name.size()) return x.name.size() > y.name.size();
     if (x.name != y.name) return x.name < y.name;
     if (x.lon.count != y.lon.count) return x.lon.count > y.lon.count;  // 180E before 180W
     return a.index < b.index;
   };
   std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-    return a.key != b.key ? a.key < b.key : before(a, b);
+    return a.place != b.place ? a.place < b.place : a.index < b.index;
   });
 
-  // Sweep each key's run West to East; a group takes tables up to
-  // kSamePlace east of its first.
-  std::vector<std::vector<std::size_t>> groups;  // positions in entries
-  for (std::size_t run = 0; run < n;) {
-    std::size_t end = run;
-    while (end < n && entries[end].key == entries[run].key) ++end;
-    const std::size_t first_group = groups.size();
-    for (std::size_t i = run; i < end; ++i) {
-      if (i == run || entries[i].place - entries[groups.back().front()].place > kSamePlace) {
-        groups.emplace_back();
-      }
-      groups.back().push_back(i);
+  // Slots, swept eastward from the widest gap between neighbours on the
+  // circle, so that 180E and 180W are no edge: a slot begins at the first
+  // entry not yet in one and takes those up to kSameSlot east of it.
+  std::size_t start = 0;
+  std::int64_t widest = -1;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t next = (i + 1) % n;
+    const std::int64_t gap = n == 1 ? 2 * kHalfTurn : EastOf(entries[i].place, entries[next].place);
+    if (gap > widest) {
+      widest = gap;
+      start = next;
     }
-    // Across the antimeridian: the run's westmost group joins its eastmost.
-    const std::size_t last_group = groups.size() - 1;
-    if (last_group > first_group &&
-        entries[groups[first_group].front()].place + 2 * kHalfTurn -
-                entries[groups[last_group].front()].place <=
-            kSamePlace) {
-      groups[last_group].insert(groups[last_group].end(), groups[first_group].begin(),
-                                groups[first_group].end());
-      groups[first_group].clear();
+  }
+  std::vector<std::vector<std::size_t>> slots;  // positions in entries
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t i = (start + k) % n;
+    if (slots.empty() || EastOf(entries[slots.back().front()].place, entries[i].place) > kSameSlot) {
+      slots.push_back({i});
+      continue;
     }
-    run = end;
+    entries[i].east = EastOf(entries[slots.back().front()].place, entries[i].place);
+    slots.back().push_back(i);
   }
 
-  std::vector<std::size_t> order;  // each group's first entry
-  for (const auto& group : groups) {
-    if (!group.empty()) order.push_back(group.front());
-  }
-  std::vector<std::size_t> group_of(n);
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    for (const std::size_t e : groups[g]) group_of[e] = g;
+  // In each slot, one satellite a key, its tables in the order above. A
+  // satellite named only by sources older than the slot's newest is a
+  // former occupant: its names go to the slot's first current satellite,
+  // its bands stay its own and are not shown.
+  struct Group {
+    std::vector<std::size_t> tables;                // positions in entries, first names it
+    std::vector<std::vector<std::size_t>> former;  // former occupants' tables
+  };
+  std::vector<Group> groups;
+  for (std::vector<std::size_t>& slot : slots) {
+    std::sort(slot.begin(), slot.end(), [&](std::size_t a, std::size_t b) {
+      return entries[a].key != entries[b].key ? entries[a].key < entries[b].key : before(entries[a], entries[b]);
+    });
+    std::vector<std::vector<std::size_t>> in_slot;
+    unsigned newest = 0;
+    for (std::size_t k = 0; k < slot.size(); ++k) {
+      if (k == 0 || entries[slot[k]].key != entries[slot[k - 1]].key) in_slot.emplace_back();
+      in_slot.back().push_back(slot[k]);
+      newest = std::max(newest, satellites[entries[slot[k]].index].newness);
+    }
+    const auto is_current = [&](const std::vector<std::size_t>& g) {
+      return satellites[entries[g.front()].index].newness == newest;
+    };
+    std::size_t first_current = groups.size();
+    for (std::vector<std::size_t>& g : in_slot) {
+      if (is_current(g)) groups.push_back({std::move(g), {}});
+    }
+    for (std::size_t c = first_current + 1; c < groups.size(); ++c) {
+      if (before(entries[groups[c].tables.front()], entries[groups[first_current].tables.front()])) first_current = c;
+    }
+    for (std::vector<std::size_t>& g : in_slot) {
+      if (!g.empty() && !is_current(g)) groups[first_current].former.push_back(std::move(g));
+    }
   }
   // Sky order: by longitude, then as tables are taken.
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    const std::int64_t la = satellites[entries[a].index].lon.count;
-    const std::int64_t lb = satellites[entries[b].index].lon.count;
+  std::sort(groups.begin(), groups.end(), [&](const Group& ga, const Group& gb) {
+    const Entry& a = entries[ga.tables.front()];
+    const Entry& b = entries[gb.tables.front()];
+    const std::int64_t la = satellites[a.index].lon.count;
+    const std::int64_t lb = satellites[b.index].lon.count;
     if (la != lb) return la < lb;
-    if (before(entries[a], entries[b])) return true;
-    if (before(entries[b], entries[a])) return false;
-    return entries[a].key < entries[b].key;
+    if (before(a, b)) return true;
+    if (before(b, a)) return false;
+    return a.key < b.key;
   });
 
   std::vector<Satellite> merged;
-  merged.reserve(order.size());
-  for (const std::size_t head : order) {
-    const std::vector<std::size_t>& group = groups[group_of[head]];
-    Satellite into = std::move(satellites[entries[group.front()].index]);
+  merged.reserve(groups.size());
+  for (const Group& group : groups) {
+    Satellite into = std::move(satellites[entries[group.tables.front()].index]);
     std::set<std::string> seen(into.aliases.begin(), into.aliases.end());
-    for (std::size_t k = 1; k < group.size(); ++k) {
-      Satellite& s = satellites[entries[group[k]].index];
+    std::set<std::string> seen_former;
+    const auto add_former = [&](std::string name) {
+      if (!seen.count(name) && seen_former.insert(name).second) into.former_names.push_back(std::move(name));
+    };
+    std::vector<std::string> former = std::move(into.former_names);
+    into.former_names.clear();
+    for (std::string& name : former) add_former(std::move(name));
+    for (std::size_t k = 1; k < group.tables.size(); ++k) {
+      Satellite& s = satellites[entries[group.tables[k]].index];
       into.bands.Add(s.bands);
       into.files.insert(into.files.end(), std::make_move_iterator(s.files.begin()),
                         std::make_move_iterator(s.files.end()));
       for (std::string& alias : s.aliases) {
         if (seen.insert(alias).second) into.aliases.push_back(std::move(alias));
+      }
+      for (std::string& name : s.former_names) add_former(std::move(name));
+    }
+    for (const std::vector<std::size_t>& occupant : group.former) {
+      for (const std::size_t e : occupant) {
+        Satellite& s = satellites[entries[e].index];
+        add_former(std::move(s.name));
+        for (std::string& alias : s.aliases) add_former(std::move(alias));
+        for (std::string& name : s.former_names) add_former(std::move(name));
+        into.files.insert(into.files.end(), std::make_move_iterator(s.files.begin()),
+                          std::make_move_iterator(s.files.end()));
       }
     }
     merged.push_back(std::move(into));
@@ -497,6 +610,10 @@ EntryRead ReadEntry(const std::filesystem::path& path, std::uintmax_t limit, std
     problem = S_ISFIFO(info.st_mode) ? "a FIFO, not a file" : "not a regular file";
     return EntryRead::kSkipped;
   }
+  if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > limit) {
+    problem = limit == kMaxChannelTableBytes ? "too large to be a tuning table" : "too large to be a list";
+    return EntryRead::kSkipped;
+  }
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     problem = ProblemOf(errno);
@@ -513,6 +630,11 @@ EntryRead ReadEntry(const std::filesystem::path& path, std::uintmax_t limit, std
   if (S_ISDIR(info.st_mode)) return EntryRead::kFolder;
   if (!S_ISREG(info.st_mode)) {
     problem = S_ISFIFO(info.st_mode) ? "a FIFO, not a file" : "not a regular file";
+    return EntryRead::kSkipped;
+  }
+  // Refused by its size before a byte is read.
+  if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > limit) {
+    problem = limit == kMaxChannelTableBytes ? "too large to be a tuning table" : "too large to be a list";
     return EntryRead::kSkipped;
   }
   // Read to the end, a byte past the limit at most: the file may grow.
@@ -585,6 +707,11 @@ Catalogue LoadListFile(const std::string& file) {
     catalogue.warnings.push_back(name + ": " + problem);
     return catalogue;
   }
+  if (const std::size_t nul = contents.find('\0'); nul != std::string::npos) {
+    const auto line = 1 + std::count(contents.begin(), contents.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
+    catalogue.warnings.push_back(name + ": line " + std::to_string(line) + ": not read: not a text file (a NUL byte)");
+    return catalogue;
+  }
   std::vector<Satellite> satellites = EndsWithXml(name)
                                           ? ParseSatellitesXml(name, contents, catalogue.warnings)
                                           : ParseSatelliteList(name, contents, catalogue.warnings);
@@ -648,7 +775,13 @@ Catalogue LoadCatalogue(const std::string& folder) {
 Catalogue CombineCatalogues(std::vector<Catalogue> parts) {
   Catalogue all;
   std::vector<Satellite> satellites;
+  // A later part is newer than any source in an earlier one, so it names
+  // the slots it holds.
+  constexpr unsigned kPartStep = kListNewness + 1;
+  unsigned part_newness = 0;
   for (Catalogue& part : parts) {
+    for (Satellite& s : part.satellites) s.newness += part_newness;
+    part_newness += kPartStep;
     if (part.status == CatalogueStatus::kRead) all.status = CatalogueStatus::kRead;
     if (part.status == CatalogueStatus::kNoUsableTable && all.status == CatalogueStatus::kMissing) {
       all.status = CatalogueStatus::kNoUsableTable;
@@ -708,6 +841,12 @@ bool HasKey(const Satellite& s, std::string_view key) {
                      [&](const std::string& alias) { return MatchKey(alias) == key; });
 }
 
+// Whether a former occupant of a satellite's slot had that name.
+bool HadKey(const Satellite& s, std::string_view key) {
+  return std::any_of(s.former_names.begin(), s.former_names.end(),
+                     [&](const std::string& name) { return MatchKey(name) == key; });
+}
+
 // Levenshtein distance between a and b, or limit + 1 once it is beyond limit.
 std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t limit) {
   if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) return limit + 1;
@@ -738,17 +877,29 @@ std::vector<const Satellite*> FindSatellites(const std::vector<Satellite>& satel
   std::vector<const Satellite*> found;
   const std::string key = MatchKey(typed);
   if (key.empty()) return found;
+  // A satellite's own name first: ABS2-75.0E's file name is not ABS 2's.
+  for (const Satellite& s : satellites) {
+    if (MatchKey(s.name) == key) found.push_back(&s);
+  }
+  if (!found.empty()) return found;
   for (const Satellite& s : satellites) {
     if (HasKey(s, key)) found.push_back(&s);
   }
   if (!found.empty()) return found;
-  const std::vector<NameAtPlace> readings = SplitLongitude(typed);
   for (const Satellite& s : satellites) {
-    if (std::any_of(readings.begin(), readings.end(), [&](const NameAtPlace& r) {
-          return SamePlace(s.lon, r.lon) && HasKey(s, r.key);
-        })) {
-      found.push_back(&s);
+    if (HadKey(s, key)) found.push_back(&s);
+  }
+  if (!found.empty()) return found;
+  const std::vector<NameAtPlace> readings = SplitLongitude(typed);
+  for (const auto& has : {HasKey, HadKey}) {
+    for (const Satellite& s : satellites) {
+      if (std::any_of(readings.begin(), readings.end(), [&](const NameAtPlace& r) {
+            return SamePlace(s.lon, r.lon) && has(s, r.key);
+          })) {
+        found.push_back(&s);
+      }
     }
+    if (!found.empty()) return found;
   }
   return found;
 }

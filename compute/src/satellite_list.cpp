@@ -70,6 +70,19 @@ std::optional<std::int64_t> ReadWhole(std::string_view text, std::size_t digits)
   return negative ? -value : value;
 }
 
+// Whether a name holds a control character (C0 or DEL): such a name is no
+// satellite's, and would garble a terminal or a --list row.
+bool HasControl(std::string_view name) {
+  return std::any_of(name.begin(), name.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+// The line, from 1, of a byte offset in `contents`.
+std::size_t LineAt(std::string_view contents, std::size_t offset) {
+  offset = std::min(offset, contents.size());
+  return 1 + static_cast<std::size_t>(std::count(contents.begin(), contents.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
 }  // namespace
 
 std::vector<Satellite> ParseSatelliteList(std::string_view file_name, std::string_view contents,
@@ -103,12 +116,17 @@ std::vector<Satellite> ParseSatelliteList(std::string_view file_name, std::strin
       skip("no name");
       continue;
     }
+    if (HasControl((*fields)[0])) {
+      skip("the name holds a control character");
+      continue;
+    }
     const std::optional<Fixed4> lon = ReadLongitude((*fields)[1]);
     if (!lon) {
       skip("the longitude \"" + (*fields)[1] + "\" cannot be read (like 105.5E, 4W or -4)");
       continue;
     }
     Satellite s;
+    s.newness = kListNewness;
     s.name = (*fields)[0];
     s.lon = *lon;
     s.files.push_back(file + ":" + std::to_string(number));
@@ -129,16 +147,19 @@ std::vector<Satellite> ParseSatellitesXml(std::string_view file_name, std::strin
   const pugi::xml_parse_result parsed =
       doc.load_buffer(contents.data(), contents.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!parsed) {
-    warnings.push_back(file + ": not read: " + parsed.description() + " at byte " +
-                       std::to_string(parsed.offset));
+    const std::size_t at = parsed.offset < 0 ? 0 : static_cast<std::size_t>(parsed.offset);
+    warnings.push_back(file + ": line " + std::to_string(LineAt(contents, at)) + ": not read: " +
+                       parsed.description() + " at byte " + std::to_string(parsed.offset));
     return satellites;
   }
   std::size_t index = 0;
   for (const pugi::xml_node sat : doc.child("satellites").children("sat")) {
     ++index;
     const std::string written = sat.attribute("name").value();
+    const std::ptrdiff_t offset = sat.offset_debug();
+    const std::string line = offset < 0 ? "" : "line " + std::to_string(LineAt(contents, static_cast<std::size_t>(offset))) + ": ";
     const auto skip = [&](const std::string& why) {
-      warnings.push_back(file + ": <sat> " + std::to_string(index) +
+      warnings.push_back(file + ": " + line + "<sat> " + std::to_string(index) +
                          (written.empty() ? "" : " \"" + written + "\"") + ": skipped: " + why);
     };
     const std::optional<std::int64_t> tenths = ReadWhole(sat.attribute("position").value(), 4);
@@ -147,6 +168,7 @@ std::vector<Satellite> ParseSatellitesXml(std::string_view file_name, std::strin
       continue;
     }
     Satellite s;
+    s.newness = kListNewness;
     s.lon = Fixed4{*tenths * kTenthsPerFixed4};
     // "105.5E AsiaSat 7": the longitude written before the name is not part of it.
     std::string_view name = TrimBlanks(written);
@@ -154,6 +176,17 @@ std::vector<Satellite> ParseSatellitesXml(std::string_view file_name, std::strin
     if (ReadLongitude(name.substr(0, blank)) == s.lon) name = TrimBlanks(name.substr(blank));
     if (MatchKey(name).empty()) {
       skip("it has no name");
+      continue;
+    }
+    if (HasControl(name)) {
+      skip("its name holds a control character");
+      continue;
+    }
+    // pugixml leaves entities it does not know as written, so a bomb's
+    // "&d;" stays three bytes; such a name is no satellite's.
+    if (const std::size_t amp = name.find('&');
+        amp != std::string_view::npos && name.find(';', amp) != std::string_view::npos) {
+      skip("its name uses an entity, which is never expanded");
       continue;
     }
     s.name = std::string(name);

@@ -14,35 +14,20 @@ constexpr Fixed4 Deg(std::int64_t ten_thousandths) { return Fixed4{ten_thousandt
 // has left it: its transponders are the slot's, and the satellite there now
 // is the one to aim at; the old name stays a name it is found by.
 constexpr KnownName kKnownNames[] = {
-    // Türksat A.S. writes its satellites with the dotted ü the file names lose.
-    {"Trksat 3A", Deg(420000), "Türksat 3A", Deg(420000), ""},
-    {"Trksat 4A", Deg(420000), "Türksat 4A", Deg(420000), ""},
-    {"Trksat 4B", Deg(500000), "Türksat 4B", Deg(500000), ""},
+    // Only what the tables' first lines cannot set right: they give
+    // "Türksat 3A", "AsiaSat 6/Thaicom 7" and the like themselves, but
+    // Turksat-42.0E's first line is "# Turksat 42.0E", which names nothing
+    // for certain. Türksat A.S. writes its name with the dotted ü.
     {"Turksat", Deg(420000), "Türksat", Deg(420000), ""},
-    // One satellite under two names, run together in its file name: both
-    // kept, each found on its own.
-    {"AsiaSat 6Thaicom 7", Deg(1200000), "AsiaSat 6 / Thaicom 7", Deg(1200000), "AsiaSat 6|Thaicom 7"},
-    {"AzerSpace 1Africasat 1a", Deg(460000), "Azerspace 1 / Africasat 1a", Deg(460000),
-     "Azerspace 1|Africasat 1a"},
-    {"AzerSpace 2Intelsat 38", Deg(450000), "Azerspace 2 / Intelsat 38", Deg(450000),
-     "Azerspace 2|Intelsat 38"},
-    {"EchoStar 105SES 11", Deg(-1050000), "EchoStar 105 / SES 11", Deg(-1050000), "EchoStar 105|SES 11"},
-    {"EchoStar 9Galaxy 23", Deg(-1210000), "EchoStar 9 / Galaxy 23", Deg(-1210000), "EchoStar 9|Galaxy 23"},
-    {"Galaxy 13Horizons 1", Deg(-1270000), "Galaxy 13 / Horizons 1", Deg(-1270000), "Galaxy 13|Horizons 1"},
-    // Successors in their slots:
-    // AsiaSat 5 took over from AsiaSat 2 at 100.5E in 2009 (China.com.cn,
-    // 11 August 2009: "亚洲5号"卫星将接替"亚洲2号"卫星).
-    {"AsiaSat2", Deg(1005000), "AsiaSat 5", Deg(1005000), "AsiaSat 2"},
-    // Telkom-4 (Merah Putih) at 108E since October 2018, built to replace
-    // Telkom-1, which failed in August 2017 (PT Telkom; Advanced Television,
-    // 30 August 2017).
-    {"Telkom1", Deg(1080000), "Telkom 4", Deg(1080000), "Telkom 1|Merah Putih"},
+    // Successors the tables' first lines cannot tell: older-style tables
+    // in a slot with newer ones are former occupants on their own (AsiaSat
+    // 2 at 100.5E, Telkom 1 at 108E), but 113E holds three satellites.
     // Palapa D at 113E, launched in 2009 to replace Palapa C2.
-    {"PalapaC2", Deg(1130000), "Palapa D", Deg(1130000), "Palapa C2"},
+    {"PalapaC2", Deg(1130000), "Palapa D", Deg(1130000), "", "Palapa C2"},
+    // Telkom-4 is also called Merah Putih (PT Telkom).
+    {"Telkom 4", Deg(1080000), "Telkom 4", Deg(1080000), "Merah Putih", ""},
 };
 
-// Tables this close to a row's longitude are the row's.
-constexpr std::int64_t kSamePlace = Fixed4::kScale / 10;
 
 void AddAlias(Satellite& s, std::string_view alias) {
   if (alias.empty()) return;
@@ -155,8 +140,22 @@ void ApplyKnownNames(std::vector<Satellite>& tables) {
   for (Satellite& s : tables) {
     const std::string key = MatchKey(s.name);
     for (const KnownName& k : kKnownNames) {
-      const std::int64_t apart = s.lon.count - k.table_lon.count;
-      if ((apart < -kSamePlace || apart > kSamePlace) || MatchKey(k.table) != key) continue;
+      if (!InOneSlot(s.lon, k.table_lon) || MatchKey(k.table) != key) continue;
+      if (!k.former.empty()) {
+        // A former occupant's table: its names are former names, and its
+        // transponders another satellite's, not shown as its successor's.
+        for (std::string& alias : s.aliases) s.former_names.push_back(std::move(alias));
+        s.aliases.clear();
+        s.bands = Bands();
+        for (std::string_view rest = k.former; !rest.empty();) {
+          const std::size_t bar = rest.find('|');
+          const std::string_view name = rest.substr(0, bar);
+          if (std::find(s.former_names.begin(), s.former_names.end(), name) == s.former_names.end()) {
+            s.former_names.emplace_back(name);
+          }
+          rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+        }
+      }
       s.name = std::string(k.name);
       s.lon = k.lon;
       AddAlias(s, k.name);

@@ -63,6 +63,12 @@ struct Satellite {
   Bands bands;
   std::vector<std::string> files;    // the tables merged into this satellite
   std::vector<std::string> aliases;  // every name those tables give it
+  // How new the naming source is, when tables of one slot disagree: an
+  // older-style table, a newer-style one (see ParseChannelTable), a list.
+  unsigned newness = 0;
+  // Names of satellites that held this slot before it, from older tables:
+  // found by FindSatellites only when no current name is.
+  std::vector<std::string> former_names;
 
   // The longitude in signed degrees: exactly the double typing it gives.
   double LonEast() const { return static_cast<double>(lon.count) / Fixed4::kScale; }
@@ -74,25 +80,51 @@ struct ChannelTable {
   std::string problem;  // set when skipped
 };
 
-// Reads one table. The name and longitude come from the file name (the one
-// form every table shares): the text before the final "-" or "_" is the
-// name, the rest a longitude like 105.5E or 4.0W (0 to 180). A "_C" before
-// it marks a C-band table of the same satellite. The contents give the
+// Satellite::newness of a table whose first line is in the older style
+// ("# NAME @ 105.5E", or no name at all), of one in the newer style ("#
+// Channel table for NAME at 105.5°E", made from 2017 on), and of a list.
+inline constexpr unsigned kOlderTable = 0;
+inline constexpr unsigned kNewerTable = 1;
+inline constexpr unsigned kListNewness = 2;
+
+// Reads one table. The longitude comes from the file name (the one form
+// every table shares): the text before the final "-" or "_" is a name, the
+// rest a longitude like 105.5E or 4.0W (0 to 180). A "_C" before it marks a
+// C-band table of the same satellite. The satellite's name is the one the
+// first line gives ("# Channel table for Türksat 3A at 42.0°E", "# ABS-1 @
+// 75E"), as written, else the file name's with "-" and "_" as blanks; both
+// are aliases, and so is each side of a "/" in a newer-style name
+// ("AsiaSat 6/Thaicom 7"). The contents give the
 // bands (by FREQUENCY, kHz) and polarisations (POLARIZATION). Skipped, with
 // the reason: a name that does not end in a longitude, a longitude out of
 // range, a first line that names another longitude, a table with no
 // transponders, or bytes that are not text.
 ChannelTable ParseChannelTable(std::string_view file_name, std::string_view contents);
 
-// Merges tables of one satellite: at the same place (no more than 0.1
-// degree apart, measured round the circle, so 180E and 180W are one place),
-// names equal once MatchKey has folded them, or equal but for a final "C"
-// (a C-band table: Apstar6_C and Apstar-6C). Each satellite keeps the name
-// and longitude of its first table in the order (longitude, a table that is
-// not a C-band extra, the longer name, the name); a group starts at its
-// westmost table and takes tables up to 0.1 degree east of it. The result
-// is in sky order for no site: by longitude, West to East. Sorts and sweeps,
-// n log n in the number of tables.
+// One orbital slot: longitudes no more than 0.25 degree apart, measured
+// round the circle (so 180E and 180W are one place). Operators keep a
+// satellite within 0.05 degree of its slot and slots are 2 degrees or more
+// apart; tables name one slot up to 0.2 degree apart (Anik F3 at 118.8W
+// and 119.0W). In ten-thousandths of a degree.
+inline constexpr std::int64_t kSameSlot = Fixed4::kScale / 4;
+// Whether two longitudes are no more than kSameSlot apart round the circle.
+bool InOneSlot(Fixed4 a, Fixed4 b);
+
+// Merges tables of one satellite. Slots are found by one sweep eastward
+// round the circle, begun after the widest gap between neighbouring
+// tables: a slot begins at the first table not yet in one and holds every
+// table up to kSameSlot east of it. In a slot, tables whose names are equal
+// once MatchKey has folded them, or equal but for a final "C" (a C-band
+// table: Apstar6_C and Apstar-6C), are one satellite; it takes the name and
+// longitude of its first table in the order (the newer, one that is not a
+// C-band extra, the westmost, the longer name, the name), its bands, files
+// and aliases from all. A satellite whose tables are all older than the
+// slot's newest (Satellite::newness) is a former occupant: its names become
+// former_names of the slot's first current satellite in that order, its
+// files are added to that satellite's, and its bands are dropped, being
+// another satellite's. The result is in sky order for no site: by
+// longitude, West to East. Sorts and sweeps, n log n in the number of
+// tables.
 std::vector<Satellite> MergeSatellites(std::vector<Satellite> satellites);
 
 // What reading a catalogue folder came to.
@@ -123,8 +155,11 @@ struct Catalogue {
 // it are passed over in silence.
 Catalogue LoadCatalogue(const std::string& folder);
 
-// Several catalogues as one: their satellites merged (MergeSatellites), so a
-// satellite in two of them is one; their warnings in order. kRead when any
+// Several catalogues as one, read in order: their satellites merged
+// (MergeSatellites), each part's counted newer than every earlier part's,
+// so a later part wins for the slots it names: a satellite in two parts is
+// one, named and placed by the later; an earlier part's other satellites in
+// that slot become former names. Their warnings in order. kRead when any
 // part was read, else kNoUsableTable when any part was found.
 Catalogue CombineCatalogues(std::vector<Catalogue> parts);
 
@@ -135,8 +170,9 @@ Catalogue CombineCatalogues(std::vector<Catalogue> parts);
 // invalid UTF-8 included, pass unchanged.
 std::string MatchKey(std::string_view name);
 
-// The satellites a typed name names, exactly: those with a name or alias
-// whose MatchKey equals the typed one. When none does, the typed text is
+// The satellites a typed name names, exactly: those whose name's MatchKey
+// equals the typed one, else those with such an alias, else those with
+// such a former name (the slot's current satellite). When none does, the typed text is
 // read as NAME LONGITUDE, the longitude as FormatLongitude writes it
 // ("Astra 19.2E", "Astra19.2e", "Astra-19.2E", "Foo 0"; case and the blank
 // before it do not matter), and picks the satellites of that name at that

@@ -17,11 +17,14 @@ namespace dishaim {
 // One satellite of the tables named anew.
 struct KnownName {
   std::string_view table;  // the name a table gives, compared by MatchKey
-  Fixed4 table_lon;        // where that table puts it (within 0.1 degree)
+  Fixed4 table_lon;        // where that table puts it (in one slot: InOneSlot)
   std::string_view name;   // the satellite there today, as its operator writes it
   Fixed4 lon;              // where that satellite is
   // Its other names, separated by "|": a former occupant's, a second name.
   std::string_view other_names;
+  // When the table is a former occupant's: its names, separated by "|"
+  // (the table's own are added); its bands are then dropped.
+  std::string_view former = {};
 };
 
 // The names this program knows better than the tables, each with its source
