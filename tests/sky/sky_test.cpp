@@ -293,7 +293,9 @@ void SkyTest::everyPlaceNamedClearly() {
   QFETCH(int, unnamed);
   const std::vector<dishaim::Satellite> catalogue = installed ? DebianInstalled() : DebianFixture();
   if (installed && catalogue.empty()) QSKIP("Debian's dtv-scan-tables are not installed");
-  QVERIFY(catalogue.size() > 250);
+  // The whole catalogue: 226 satellites once former occupants of a slot are
+  // its current satellite's former names, over 300 unmerged tables.
+  QVERIFY(catalogue.size() > 200);
   const SkyChart chart = Chart(SiteInput{lon, west, lat, north, QDate(2026, 12, 13)}, catalogue, {});
   QVERIFY2(chart.problem == ChartProblem::kNone, qPrintable(ProblemText(chart)));
   const ChartLayout layout = LayOutChart(chart, QRectF(QPointF(0, 0), QSizeF(size)));
@@ -377,16 +379,17 @@ void SkyTest::everyPlaceNamedClearly() {
 void SkyTest::aPlaceHasOneDotAndOneName() {
   const SkyChart chart = Chart(Site("121.5", false, "25.05", true), DebianFixture(), {});
   const auto at = std::find_if(chart.places.begin(), chart.places.end(), [&](const SkyPlace& p) {
-    return chart.satellites[p.first].lon.count == 1055000;
+    return chart.satellites[p.first].lon.count == 1130000;
   });
+  // 113E: three satellites (105.5E's AsiaSat3S is now AsiaSat 7's former name).
   QVERIFY(at != chart.places.end());
-  QCOMPARE(at->count, 2);
+  QCOMPARE(at->count, 3);
   QStringList names;
   for (int i = at->first; i < at->first + at->count; ++i) names << chart.satellites[i].name;
   names.sort();
-  QCOMPARE(names, QStringList({"AsiaSat 7", "AsiaSat3S"}));
+  QCOMPARE(names, QStringList({"Koreasat 5", "Koreasat 5A", "Palapa D"}));
   // No whole first word in common: the first name and how many more.
-  QCOMPARE(PlaceName(chart, *at), chart.satellites[at->first].name + QStringLiteral(" +1"));
+  QCOMPARE(PlaceName(chart, *at), chart.satellites[at->first].name + QStringLiteral(" +2"));
   const int place = static_cast<int>(at - chart.places.begin());
   for (int i = at->first; i < at->first + at->count; ++i) QCOMPARE(PlaceOf(chart, i), place);
   // Names that share nothing: the first and how many more.
