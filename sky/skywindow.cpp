@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -187,6 +188,9 @@ void SkyWindow::CreateChartAndTable() {
   table_->sortByColumn(-1, Qt::AscendingOrder);  // sky order until a header is clicked
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Tab leaves the table; the arrows move inside it.
+  table_->setTabKeyNavigation(false);
+  table_->installEventFilter(this);
   table_->verticalHeader()->hide();
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
   // Widths from the widest text each column can hold: measuring every cell
@@ -209,6 +213,8 @@ void SkyWindow::CreateSelectionPanel() {
   details_->setTextFormat(Qt::PlainText);
   details_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   details_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // Reachable by Tab, so that its text can be selected and read out.
+  details_->setFocusPolicy(Qt::StrongFocus);
   lnb_ = new LnbView(this);
 }
 
@@ -431,6 +437,21 @@ void SkyWindow::ClearMask_Click() {
 void SkyWindow::TableSelection_Change() {
   const QModelIndexList rows = table_->selectionModel()->selectedRows();
   Select(rows.isEmpty() ? -1 : rows.front().data(kSatelliteRole).toInt());
+}
+
+// With no row selected, the first arrow selects the row it stands on (the
+// first one, which the table makes current on focus) instead of moving past it.
+bool SkyWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == table_ && event->type() == QEvent::KeyPress && sorted_->rowCount() > 0 &&
+      !table_->selectionModel()->hasSelection()) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Down || key == Qt::Key_Up) {
+      const QModelIndex current = table_->currentIndex();
+      table_->selectRow(current.isValid() ? current.row() : 0);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 // --- Helpers ---------------------------------------------------------------------

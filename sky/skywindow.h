@@ -49,6 +49,9 @@ class SkyWindow : public QWidget {
   void Select(int satellite);
   QString message() const;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void CreateSiteRow();
   void CreateMotorRow();

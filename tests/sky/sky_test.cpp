@@ -192,6 +192,9 @@ class SkyTest : public QObject {
   void everyFigureFromOneSite();
   void aSkewThatShowsAsZeroHasNoTurn();
   void aSitePastOneEightyIsTheSamePlace();
+  void tabGoesThroughTheTable();
+  void firstArrowSelectsTheFirstRow_data();
+  void firstArrowSelectsTheFirstRow();
 
  private:
   QTemporaryDir dir_;
@@ -909,6 +912,71 @@ void SkyTest::panelGivesTheSunOutagesAndTheShadow() {
   window.findChild<QDoubleSpinBox*>(QStringLiteral("dish"))->setValue(1.8);
   QVERIFY2(details->text().contains(QStringLiteral("日凌 (0.72°)")), qPrintable(details->text()));
   QCOMPARE(settings.value(QStringLiteral("sun/dish")).toDouble(), 1.8);
+}
+
+namespace {
+
+// Tab pressed on whatever has focus, as a user would.
+void PressTab(Qt::KeyboardModifiers modifiers = {}) {
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+}
+
+}  // namespace
+
+// Tab enters the table and leaves it again, and the whole round reaches
+// the details text.
+void SkyTest::tabGoesThroughTheTable() {
+  QSettings settings(dir_.filePath(QStringLiteral("tab.ini")), QSettings::IniFormat);
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  auto* table = window.findChild<QTableView*>(QStringLiteral("satellites"));
+  auto* details = window.findChild<QLabel*>(QStringLiteral("details"));
+  table->setFocus(Qt::TabFocusReason);
+  QCOMPARE(QApplication::focusWidget(), table);
+  PressTab();
+  QVERIFY(QApplication::focusWidget() != table);
+  QVERIFY(window.isAncestorOf(QApplication::focusWidget()));
+  PressTab(Qt::ShiftModifier);
+  QCOMPARE(QApplication::focusWidget(), table);
+  // Round the window: the table and the details each once.
+  QWidget* first = QApplication::focusWidget();
+  bool sawDetails = false;
+  int presses = 0;
+  do {
+    PressTab();
+    sawDetails = sawDetails || QApplication::focusWidget() == details;
+  } while (QApplication::focusWidget() != first && ++presses < 60);
+  QVERIFY(presses < 60);
+  QVERIFY(sawDetails);
+}
+
+void SkyTest::firstArrowSelectsTheFirstRow_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("sortColumn");
+  QTest::newRow("down, sky order") << int(Qt::Key_Down) << -1;
+  QTest::newRow("up, sky order") << int(Qt::Key_Up) << -1;
+  QTest::newRow("down, by name") << int(Qt::Key_Down) << int(SkyWindow::kName);
+}
+
+// Tabbing into the table and pressing an arrow picks the first row.
+void SkyTest::firstArrowSelectsTheFirstRow() {
+  QFETCH(int, key);
+  QFETCH(int, sortColumn);
+  QSettings settings(dir_.filePath(QStringLiteral("arrow.ini")), QSettings::IniFormat);
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  auto* table = window.findChild<QTableView*>(QStringLiteral("satellites"));
+  table->sortByColumn(sortColumn, Qt::AscendingOrder);
+  table->setFocus(Qt::TabFocusReason);
+  QCOMPARE(window.selected(), -1);
+  QTest::keyClick(table, Qt::Key(key));
+  QCOMPARE(window.selected(), table->model()->index(0, 0).data(SkyWindow::kSatelliteRole).toInt());
+  QTest::keyClick(table, Qt::Key_Down);
+  QCOMPARE(window.selected(), table->model()->index(1, 0).data(SkyWindow::kSatelliteRole).toInt());
 }
 
 QTEST_MAIN(SkyTest)
