@@ -1,6 +1,7 @@
 #include "skywindow.h"
 
 #include <QButtonGroup>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDateTime>
@@ -311,6 +312,9 @@ void SkyWindow::ConnectHandlers() {
   connect(clear_, &QPushButton::clicked, this, &SkyWindow::ClearMask_Click);
   auto* undoKey = new QShortcut(QKeySequence::Undo, this);
   connect(undoKey, &QShortcut::activated, this, &SkyWindow::Undo_Click);
+  // A text box claims Ctrl+Z even with nothing of its own to undo.
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->installEventFilter(this);
+  for (QAbstractSpinBox* box : findChildren<QAbstractSpinBox*>()) box->installEventFilter(this);
   connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &SkyWindow::TableSelection_Change);
 }
@@ -442,6 +446,16 @@ void SkyWindow::TableSelection_Change() {
 // With no row selected, the first arrow selects the row it stands on (the
 // first one, which the table makes current on focus) instead of moving past it.
 bool SkyWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Ctrl+Z in a text box with no typing to undo goes to the horizon.
+  if (event->type() == QEvent::ShortcutOverride &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo)) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit && watched->isWidgetType()) edit = static_cast<QWidget*>(watched)->findChild<QLineEdit*>();
+    if (edit && !edit->isUndoAvailable()) {
+      event->ignore();
+      return true;
+    }
+  }
   if (watched == table_ && event->type() == QEvent::KeyPress && sorted_->rowCount() > 0 &&
       !table_->selectionModel()->hasSelection()) {
     const int key = static_cast<QKeyEvent*>(event)->key();

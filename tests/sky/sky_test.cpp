@@ -195,6 +195,8 @@ class SkyTest : public QObject {
   void tabGoesThroughTheTable();
   void firstArrowSelectsTheFirstRow_data();
   void firstArrowSelectsTheFirstRow();
+  void undoKeyWorksFromATextBox_data();
+  void undoKeyWorksFromATextBox();
 
  private:
   QTemporaryDir dir_;
@@ -977,6 +979,46 @@ void SkyTest::firstArrowSelectsTheFirstRow() {
   QCOMPARE(window.selected(), table->model()->index(0, 0).data(SkyWindow::kSatelliteRole).toInt());
   QTest::keyClick(table, Qt::Key_Down);
   QCOMPARE(window.selected(), table->model()->index(1, 0).data(SkyWindow::kSatelliteRole).toInt());
+}
+
+void SkyTest::undoKeyWorksFromATextBox_data() {
+  QTest::addColumn<QString>("box");
+  QTest::newRow("longitude") << QStringLiteral("longitude");
+  QTest::newRow("latitude") << QStringLiteral("latitude");
+  QTest::newRow("frequency") << QStringLiteral("frequency");
+  QTest::newRow("dish") << QStringLiteral("dish");
+}
+
+// Ctrl+Z, as 復原遮蔽 promises, from a text box with nothing typed to undo;
+// one where the user has typed undoes the typing first.
+void SkyTest::undoKeyWorksFromATextBox() {
+  QFETCH(QString, box);
+  QSettings settings(dir_.filePath(QStringLiteral("undokey.ini")), QSettings::IniFormat);
+  settings.clear();
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  auto* view = window.findChild<ChartView*>();
+  const ChartGeometry g = view->chartLayout().geometry;
+  QTest::mousePress(view, Qt::LeftButton, {}, g.ToPixel(200, 50).toPoint());
+  for (int a = 205; a <= 260; a += 5) QTest::mouseMove(view, g.ToPixel(a, 50).toPoint());
+  QTest::mouseRelease(view, Qt::LeftButton, {}, g.ToPixel(260, 50).toPoint());
+  QVERIFY(!window.mask().IsEmpty());
+  auto* text = window.findChild<QWidget*>(box);
+  QVERIFY(text);
+  text->setFocus(Qt::MouseFocusReason);
+  QCOMPARE(QApplication::focusWidget(), text);
+  QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+  QVERIFY(window.mask().IsEmpty());
+  // Typed text is the box's own to undo.
+  if (auto* edit = qobject_cast<QLineEdit*>(text)) {
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_5);
+    const QString typed = edit->text();
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(edit->text() != typed);
+  }
 }
 
 QTEST_MAIN(SkyTest)
