@@ -128,6 +128,10 @@ void SkyWindow::CreateSiteRow() {
   message_ = new QLabel(this);
   message_->setObjectName(QStringLiteral("message"));
   message_->setWordWrap(true);
+  // Two lines kept for it always, so that a message never pushes the chart
+  // down; the whole text is in the tooltip.
+  message_->setFixedHeight(2 * message_->fontMetrics().lineSpacing() + 2);
+  message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   QPalette red = message_->palette();
   red.setColor(QPalette::WindowText, QColor(160, 0, 0));
   message_->setPalette(red);
@@ -216,6 +220,11 @@ void SkyWindow::CreateSelectionPanel() {
   details_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   // Reachable by Tab, so that its text can be selected and read out.
   details_->setFocusPolicy(Qt::StrongFocus);
+  // A width of its own, whatever it says: a longer line wraps instead of
+  // widening the panel and moving the chart's edge and the mask buttons.
+  details_->setWordWrap(true);
+  details_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  details_->setMinimumWidth(details_->fontMetrics().horizontalAdvance(QStringLiteral("影子對準 這天太陽在白天到不了這個方位")) + 8);
   lnb_ = new LnbView(this);
 }
 
@@ -520,7 +529,7 @@ void SkyWindow::Rebuild() {
     notes << QStringLiteral("%1 %2 在正南（北）方，但緯度太接近 0，角度無法計算。").arg(s.name, s.longitude);
   }
   message_->setText(notes.join(QLatin1Char(' ')));
-  message_->setVisible(!notes.isEmpty());
+  message_->setToolTip(message_->text());
   selected_ = -1;
   view_->setSelected(-1);
   // BuildChart has applied the horizon, and the table takes it from there.

@@ -197,6 +197,7 @@ class SkyTest : public QObject {
   void firstArrowSelectsTheFirstRow();
   void undoKeyWorksFromATextBox_data();
   void undoKeyWorksFromATextBox();
+  void theLayoutStaysPut();
 
  private:
   QTemporaryDir dir_;
@@ -1019,6 +1020,44 @@ void SkyTest::undoKeyWorksFromATextBox() {
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(edit->text() != typed);
   }
+}
+
+// Selecting, a message and a satellite with a long name move neither the
+// chart nor the mask buttons.
+void SkyTest::theLayoutStaysPut() {
+  std::vector<dishaim::Satellite> catalogue = CrowdedCatalogue();
+  catalogue[catalogue.size() / 2].name = "A satellite whose name runs on and on and on, longer than any";
+  QSettings settings(dir_.filePath(QStringLiteral("still.ini")), QSettings::IniFormat);
+  settings.clear();
+  SkyWindow window(&settings, dishaim::Catalogue{catalogue, {}, dishaim::CatalogueStatus::kRead});
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto* view = window.findChild<ChartView*>();
+  auto* undo = window.findChild<QWidget*>(QStringLiteral("undo"));
+  auto* clear = window.findChild<QWidget*>(QStringLiteral("clear"));
+  const auto place = [&window](QWidget* w) {
+    QApplication::processEvents();
+    return QRect(w->mapTo(&window, QPoint(0, 0)), w->size());
+  };
+  const QRect chart = place(view), undoAt = place(undo), clearAt = place(clear);
+  for (int i = 0; i < static_cast<int>(window.chart().satellites.size()); i += 29) {
+    window.Select(i);
+    QCOMPARE(place(view), chart);
+  }
+  for (int i = 0; i < static_cast<int>(window.chart().satellites.size()); ++i) {
+    if (window.chart().satellites[i].name.startsWith(QStringLiteral("A satellite"))) window.Select(i);
+  }
+  QVERIFY(window.selected() >= 0);
+  QCOMPARE(place(view), chart);
+  QCOMPARE(place(undo), undoAt);
+  QCOMPARE(place(clear), clearAt);
+  window.findChild<QLineEdit*>(QStringLiteral("latitude"))->setText(QStringLiteral("85"));
+  QVERIFY(!window.message().isEmpty());
+  QCOMPARE(place(view), chart);
+  QCOMPARE(place(clear), clearAt);
+  window.findChild<QLineEdit*>(QStringLiteral("latitude"))->setText(QStringLiteral("25.05"));
+  QVERIFY(window.message().isEmpty());
+  QCOMPARE(place(view), chart);
 }
 
 QTEST_MAIN(SkyTest)
