@@ -45,6 +45,8 @@ const QString kLatNorth = QStringLiteral("site/north");
 const QString kPlace = QStringLiteral("site/place");
 const QString kToday = QStringLiteral("date/today");
 const QString kDate = QStringLiteral("date/day");
+// One horizon a site had before each site had its own: taken over by the
+// first site shown.
 const QString kMask = QStringLiteral("horizon/heights");
 const QString kMotor = QStringLiteral("motor/enabled");
 const QString kMotorLimit = QStringLiteral("motor/limit");
@@ -61,6 +63,16 @@ constexpr int kMaxMotorLimit = 90;
 
 // The value a column sorts by.
 constexpr int kSortRole = Qt::UserRole + 2;
+
+// A site's horizon's key: its longitude (East, within 180) and latitude to
+// 0.01 degree, so that one place typed two ways keeps one horizon.
+QString MaskKey(double lonEast, double lat) {
+  const auto hundredths = [](double value) {
+    const double rounded = std::round(value * 100) / 100;
+    return QString::number(rounded == 0 ? 0.0 : rounded, 'f', 2);
+  };
+  return QStringLiteral("horizon/%1,%2").arg(hundredths(lonEast), hundredths(lat));
+}
 
 QStandardItem* Cell(const QString& text, const QVariant& sortKey, int satellite) {
   auto* item = new QStandardItem(text);
@@ -353,19 +365,6 @@ void SkyWindow::RestoreSettings() {
   };
   dish_->setValue(remembered(kDish, kDefaultDishMetres, kMinDish, kMaxDish));
   frequency_->setValue(remembered(kFrequency, kDefaultFrequencyGhz, kMinFrequency, kMaxFrequency));
-  const QStringList heights = settings_->value(kMask).toStringList();
-  if (!heights.isEmpty()) {
-    std::vector<double> values;
-    bool ok = true;
-    for (const QString& h : heights) {
-      bool number = false;
-      values.push_back(h.toDouble(&number));
-      ok = ok && number;
-    }
-    if (!ok || !mask_.SetHeights(values)) {
-      qWarning("dishaim-sky: the remembered horizon is not 360 heights from 0 to 90; ignored");
-    }
-  }
   restoring_ = false;
 }
 
@@ -515,6 +514,14 @@ void SkyWindow::Rebuild() {
   const std::optional<double> motorLimit =
       motor_->isChecked() ? std::optional<double>(limit_->value()) : std::nullopt;
   chart_ = BuildChart(reading, DayOf(site.date), catalogue_.satellites, mask_, motorLimit);
+  // Each site its own horizon; a site that gives no chart changes none.
+  if (chart_.problem == ChartProblem::kNone) {
+    const QString key = MaskKey(chart_.site_lon_east, chart_.site_lat);
+    if (key != mask_key_) {
+      LoadMaskFor(key);
+      ApplyMask(chart_, mask_);
+    }
+  }
   QStringList notes;
   if (chart_.problem != ChartProblem::kNone) notes << ProblemText(chart_);
   if (!catalogue_.found()) {
@@ -676,10 +683,34 @@ void SkyWindow::SaveSite() {
   settings_->setValue(kDate, date_->date().toString(Qt::ISODate));
 }
 
+void SkyWindow::LoadMaskFor(const QString& key) {
+  mask_key_ = key;
+  mask_ = HorizonMask();
+  const bool legacy = !settings_->contains(key) && settings_->contains(kMask);
+  const QStringList heights = settings_->value(legacy ? kMask : key).toStringList();
+  if (!heights.isEmpty()) {
+    std::vector<double> values;
+    bool ok = true;
+    for (const QString& h : heights) {
+      bool number = false;
+      values.push_back(h.toDouble(&number));
+      ok = ok && number;
+    }
+    if (!ok || !mask_.SetHeights(values)) {
+      qWarning("dishaim-sky: the remembered horizon is not 360 heights from 0 to 90; ignored");
+    }
+  }
+  if (legacy) {
+    settings_->remove(kMask);
+    if (!mask_.IsEmpty()) SaveMask();
+  }
+}
+
 void SkyWindow::SaveMask() {
+  if (mask_key_.isEmpty()) return;
   QStringList heights;
   for (const double h : mask_.Heights()) heights << QString::number(h, 'g', 6);
-  settings_->setValue(kMask, heights);
+  settings_->setValue(mask_key_, heights);
 }
 
 }  // namespace dishaim::sky

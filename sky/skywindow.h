@@ -80,10 +80,14 @@ class SkyWindow : public QWidget {
   QString SunText();
   void SaveSite();
   void SaveMask();
+  void LoadMaskFor(const QString& key);
 
   QSettings* settings_;
   Catalogue catalogue_;
   HorizonMask mask_;
+  // The settings key of the site whose horizon mask_ is; empty before the
+  // first site that gives a chart.
+  QString mask_key_;
   SkyChart chart_;
   int selected_ = -1;
   // The sun at the selected satellite, kept while the satellite, the site,

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -198,6 +199,7 @@ class SkyTest : public QObject {
   void undoKeyWorksFromATextBox_data();
   void undoKeyWorksFromATextBox();
   void theLayoutStaysPut();
+  void eachSiteHasItsOwnHorizon();
 
  private:
   QTemporaryDir dir_;
@@ -1058,6 +1060,50 @@ void SkyTest::theLayoutStaysPut() {
   window.findChild<QLineEdit*>(QStringLiteral("latitude"))->setText(QStringLiteral("25.05"));
   QVERIFY(window.message().isEmpty());
   QCOMPARE(place(view), chart);
+}
+
+// Taipei's roof is not on Sydney's chart, and comes back with Taipei, also
+// typed as 481.5 and after a restart; an old single horizon goes to the site
+// remembered with it.
+void SkyTest::eachSiteHasItsOwnHorizon() {
+  const QString path = dir_.filePath(QStringLiteral("sites.ini"));
+  QFile::remove(path);
+  const auto siteTo = [](SkyWindow& window, const char* lon, const char* lat) {
+    window.findChild<QLineEdit*>(QStringLiteral("longitude"))->setText(QString::fromLatin1(lon));
+    window.findChild<QLineEdit*>(QStringLiteral("latitude"))->setText(QString::fromLatin1(lat));
+  };
+  const auto anyHidden = [](const SkyWindow& window) {
+    return std::any_of(window.chart().satellites.begin(), window.chart().satellites.end(),
+                       [](const SkySatellite& s) { return s.hidden; });
+  };
+  {
+    QSettings settings(path, QSettings::IniFormat);
+    // Before each site had its own: one list for whatever site was shown.
+    QStringList old;
+    for (int a = 0; a < 360; ++a) old << QString::number(a >= 100 && a <= 140 ? 30 : 0);
+    settings.setValue(QStringLiteral("horizon/heights"), old);
+  }
+  {
+    QSettings settings(path, QSettings::IniFormat);
+    SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
+    QCOMPARE(window.mask().HeightAtDegree(120), 30.0);  // Taipei, the first run's site
+    QVERIFY(anyHidden(window));
+    siteTo(window, "151.2", "33.9");
+    QVERIFY(window.mask().IsEmpty());
+    QVERIFY(!anyHidden(window));
+    QVERIFY(!window.findChild<QWidget*>(QStringLiteral("clear"))->isEnabled());
+    siteTo(window, "481.5", "25.05");
+    QCOMPARE(window.mask().HeightAtDegree(120), 30.0);
+    siteTo(window, "121.501", "25.05");
+    QCOMPARE(window.mask().HeightAtDegree(120), 30.0);
+    siteTo(window, "151.2", "33.9");
+  }
+  QSettings settings(path, QSettings::IniFormat);
+  QVERIFY(!settings.contains(QStringLiteral("horizon/heights")));
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
+  QVERIFY(window.mask().IsEmpty());  // Sydney, remembered
+  siteTo(window, "121.5", "25.05");
+  QCOMPARE(window.mask().HeightAtDegree(120), 30.0);
 }
 
 QTEST_MAIN(SkyTest)
