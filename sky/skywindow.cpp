@@ -524,6 +524,7 @@ void SkyWindow::Rebuild() {
   }
   QStringList notes;
   if (chart_.problem != ChartProblem::kNone) notes << ProblemText(chart_);
+  if (!mask_note_.isEmpty()) notes << mask_note_;
   if (!catalogue_.found()) {
     notes << QStringLiteral("找不到衛星目錄 %1：請安裝 dtv-scan-tables 套件。")
                  .arg(QString::fromUtf8(dishaim::kDefaultCatalogueDir.data(),
@@ -688,17 +689,26 @@ void SkyWindow::LoadMaskFor(const QString& key) {
   mask_ = HorizonMask();
   const bool legacy = !settings_->contains(key) && settings_->contains(kMask);
   const QStringList heights = settings_->value(legacy ? kMask : key).toStringList();
-  if (!heights.isEmpty()) {
-    std::vector<double> values;
-    bool ok = true;
-    for (const QString& h : heights) {
-      bool number = false;
-      values.push_back(h.toDouble(&number));
-      ok = ok && number;
+  mask_note_.clear();
+  if (heights.isEmpty()) return;
+  // Every height that reads as one is kept; the rest become 0 and the
+  // setting is written back clean.
+  std::vector<double> values(HorizonMask::kDegrees, 0.0);
+  int bad = std::abs(static_cast<int>(heights.size()) - HorizonMask::kDegrees);
+  for (int i = 0; i < std::min(static_cast<int>(heights.size()), HorizonMask::kDegrees); ++i) {
+    bool number = false;
+    const double h = heights[i].toDouble(&number);
+    if (number && h >= 0 && h <= 90) {
+      values[static_cast<std::size_t>(i)] = h;
+    } else {
+      ++bad;
     }
-    if (!ok || !mask_.SetHeights(values)) {
-      qWarning("dishaim-sky: the remembered horizon is not 360 heights from 0 to 90; ignored");
-    }
+  }
+  mask_.SetHeights(values);
+  if (bad > 0) {
+    mask_note_ = QStringLiteral("記住的遮蔽物有 %1 個高度讀不出來（應為 360 個 0 至 90 的數），已當作 0，其餘照舊保留。")
+                     .arg(bad);
+    SaveMask();
   }
   if (legacy) {
     settings_->remove(kMask);

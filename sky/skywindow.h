@@ -88,6 +88,8 @@ class SkyWindow : public QWidget {
   // The settings key of the site whose horizon mask_ is; empty before the
   // first site that gives a chart.
   QString mask_key_;
+  // What was wrong with the site's remembered horizon, for the message line.
+  QString mask_note_;
   SkyChart chart_;
   int selected_ = -1;
   // The sun at the selected satellite, kept while the satellite, the site,

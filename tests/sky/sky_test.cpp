@@ -179,7 +179,8 @@ class SkyTest : public QObject {
   void maskHidesSatellites();
   void maskRefusesBadHeights();
   void windowRemembersSiteAndHorizon();
-  void windowIgnoresABrokenRememberedHorizon();
+  void windowMendsABrokenRememberedHorizon_data();
+  void windowMendsABrokenRememberedHorizon();
   void tableAndChartSelectTogether();
   void dragOnTheChartDrawsTheHorizon();
   void badInputInTheWindow();
@@ -566,16 +567,48 @@ void SkyTest::windowRemembersSiteAndHorizon() {
   QVERIFY(std::fabs(window.mask().HeightAt(40) - 20) < 1);
 }
 
-void SkyTest::windowIgnoresABrokenRememberedHorizon() {
+void SkyTest::windowMendsABrokenRememberedHorizon_data() {
+  QTest::addColumn<QStringList>("stored");
+  QTest::addColumn<int>("bad");
+  QStringList whole;
+  for (int a = 0; a < 360; ++a) whole << QString::number(a % 10);
+  QTest::newRow("short, with a word") << QStringList{"1", "x", "3"} << 357 + 1;
+  QStringList high = whole;
+  high[5] = QStringLiteral("95");
+  QTest::newRow("one too high") << high << 1;
+  QStringList notNumbers = whole;
+  notNumbers[7] = QStringLiteral("nan");
+  notNumbers[8] = QStringLiteral("-1");
+  QTest::newRow("not a number, below 0") << notNumbers << 2;
+  QTest::newRow("too long") << (whole + QStringList{"4", "4"}) << 2;
+}
+
+// A damaged remembered horizon: what can be read is kept, the window says
+// so, and the setting is written back clean.
+void SkyTest::windowMendsABrokenRememberedHorizon() {
+  QFETCH(QStringList, stored);
+  QFETCH(int, bad);
   const QString path = dir_.filePath(QStringLiteral("broken.ini"));
+  QFile::remove(path);
   {
     QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(QStringLiteral("horizon/heights"), QStringList{"1", "x", "3"});
+    settings.setValue(QStringLiteral("horizon/heights"), stored);
+  }
+  {
+    QSettings settings(path, QSettings::IniFormat);
+    SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
+    QVERIFY(!window.chart().satellites.empty());
+    QVERIFY2(window.message().contains(QStringLiteral("%1 個高度讀不出來").arg(bad)), qPrintable(window.message()));
+    for (int a = 0; a < std::min(360, static_cast<int>(stored.size())); ++a) {
+      bool number = false;
+      const double h = stored[a].toDouble(&number);
+      QCOMPARE(window.mask().HeightAtDegree(a), number && h >= 0 && h <= 90 ? h : 0.0);
+    }
   }
   QSettings settings(path, QSettings::IniFormat);
   SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
-  QVERIFY(window.mask().IsEmpty());
-  QVERIFY(!window.chart().satellites.empty());
+  QVERIFY2(window.message().isEmpty(), qPrintable(window.message()));
+  QCOMPARE(window.mask().HeightAtDegree(2), stored.size() > 3 ? 2.0 : 3.0);
 }
 
 void SkyTest::tableAndChartSelectTogether() {
