@@ -320,8 +320,8 @@ void SkyWindow::ConnectHandlers() {
   for (QRadioButton* side : {east_, west_, north_, south_}) {
     connect(side, &QRadioButton::clicked, this, &SkyWindow::Site_Edit);
   }
-  connect(today_, &QCheckBox::toggled, this, &SkyWindow::Site_Change);
-  connect(date_, &QDateEdit::dateChanged, this, &SkyWindow::Site_Change);
+  connect(today_, &QCheckBox::toggled, this, &SkyWindow::Today_Toggle);
+  connect(date_, &QDateEdit::dateChanged, this, &SkyWindow::Date_Change);
   connect(motor_, &QCheckBox::toggled, this, &SkyWindow::Motor_Change);
   connect(limit_, &QSpinBox::valueChanged, this, &SkyWindow::Motor_Change);
   connect(dish_, &QDoubleSpinBox::valueChanged, this, &SkyWindow::Dish_Change);
@@ -350,8 +350,8 @@ void SkyWindow::RestoreSettings() {
   places_->ShowPlace(settings_->value(kPlace).toString());
   today_->setChecked(settings_->value(kToday, true).toBool());
   const QDate day = QDate::fromString(settings_->value(kDate).toString(), Qt::ISODate);
-  date_->setDate(day.isValid() ? day : QDate::currentDate());
-  date_->setEnabled(!today_->isChecked());
+  chosen_day_ = day.isValid() ? day : QDate::currentDate();
+  ShowDay();
   motor_->setChecked(settings_->value(kMotor, false).toBool());
   bool limitRead = false;
   const int limit = settings_->value(kMotorLimit).toInt(&limitRead);
@@ -372,7 +372,6 @@ void SkyWindow::RestoreSettings() {
 
 void SkyWindow::Site_Change() {
   if (restoring_) return;
-  date_->setEnabled(!today_->isChecked());
   SaveSite();
   Rebuild();
 }
@@ -389,6 +388,23 @@ void SkyWindow::Place_Choose(const QString& lonText, const QString& latText, con
   restoring_ = false;
   settings_->setValue(kPlace, name);
   Site_Change();
+}
+
+void SkyWindow::Today_Toggle() {
+  ShowDay();
+  Site_Change();
+}
+
+void SkyWindow::Date_Change() {
+  chosen_day_ = date_->date();
+  Site_Change();
+}
+
+// The greyed box under 今天 shows today; else the day last chosen.
+void SkyWindow::ShowDay() {
+  const QSignalBlocker quiet(date_);
+  date_->setDate(today_->isChecked() ? QDate::currentDate() : chosen_day_);
+  date_->setEnabled(!today_->isChecked());
 }
 
 void SkyWindow::Site_Edit() {
@@ -681,7 +697,7 @@ void SkyWindow::SaveSite() {
   settings_->setValue(kLatText, lat_->text());
   settings_->setValue(kLatNorth, north_->isChecked());
   settings_->setValue(kToday, today_->isChecked());
-  settings_->setValue(kDate, date_->date().toString(Qt::ISODate));
+  settings_->setValue(kDate, chosen_day_.toString(Qt::ISODate));
 }
 
 void SkyWindow::LoadMaskFor(const QString& key) {

@@ -64,6 +64,8 @@ class SkyWindow : public QWidget {
   void Site_Change();
   void Place_Choose(const QString& lonText, const QString& latText, const QString& name);
   void Site_Edit();
+  void Today_Toggle();
+  void Date_Change();
   void Motor_Change();
   void Dish_Change();
   void Mask_Change();
@@ -77,6 +79,7 @@ class SkyWindow : public QWidget {
   void UpdateMaskButtons();
   void ShowSelection();
   void ShowMount();
+  void ShowDay();
   QString SunText();
   void SaveSite();
   void SaveMask();
@@ -103,6 +106,8 @@ class SkyWindow : public QWidget {
   std::optional<SunKey> sun_key_;
   SunAtSatellite sun_;
   bool restoring_ = false;
+  // The day last chosen in the date box, shown again when 今天 is unchecked.
+  QDate chosen_day_;
 
   PlaceSearch* places_ = nullptr;
   QLineEdit* lon_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDateTime>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -201,6 +202,7 @@ class SkyTest : public QObject {
   void undoKeyWorksFromATextBox();
   void theLayoutStaysPut();
   void eachSiteHasItsOwnHorizon();
+  void todayShowsToday();
 
  private:
   QTemporaryDir dir_;
@@ -1137,6 +1139,35 @@ void SkyTest::eachSiteHasItsOwnHorizon() {
   QVERIFY(window.mask().IsEmpty());  // Sydney, remembered
   siteTo(window, "121.5", "25.05");
   QCOMPARE(window.mask().HeightAtDegree(120), 30.0);
+}
+
+// 今天 checked: the greyed box shows today; unchecked, the day chosen
+// before, which is what is remembered.
+void SkyTest::todayShowsToday() {
+  const QString path = dir_.filePath(QStringLiteral("today.ini"));
+  QFile::remove(path);
+  const QDate chosen(2027, 3, 10);
+  {
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue(QStringLiteral("date/today"), true);
+    settings.setValue(QStringLiteral("date/day"), chosen.toString(Qt::ISODate));
+  }
+  QSettings settings(path, QSettings::IniFormat);
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
+  auto* today = window.findChild<QCheckBox*>(QStringLiteral("today"));
+  auto* date = window.findChild<QDateEdit*>(QStringLiteral("date"));
+  QVERIFY(today->isChecked());
+  QCOMPARE(date->date(), QDate::currentDate());
+  QVERIFY(!date->isEnabled());
+  today->setChecked(false);
+  QCOMPARE(date->date(), chosen);
+  QVERIFY(date->isEnabled());
+  date->setDate(chosen.addDays(1));
+  today->setChecked(true);
+  QCOMPARE(date->date(), QDate::currentDate());
+  QCOMPARE(settings.value(QStringLiteral("date/day")).toString(), chosen.addDays(1).toString(Qt::ISODate));
+  today->setChecked(false);
+  QCOMPARE(date->date(), chosen.addDays(1));
 }
 
 QTEST_MAIN(SkyTest)
