@@ -203,6 +203,8 @@ void SkyWindow::CreateChartAndTable() {
   table_->setModel(sorted_);
   table_->setSortingEnabled(true);
   table_->sortByColumn(-1, Qt::AscendingOrder);  // sky order until a header is clicked
+  // A third click on a header goes back to the sky order.
+  table_->horizontalHeader()->setSortIndicatorClearable(true);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   // Tab leaves the table; the arrows move inside it.
@@ -217,9 +219,14 @@ void SkyWindow::CreateChartAndTable() {
       QStringLiteral("AsiaSat 6Thaicom 7"), QStringLiteral("180.0000W"), QStringLiteral("360.0000"),
       QStringLiteral("90.0000"), QStringLiteral("+90.00"), QStringLiteral("360.00"),
       QStringLiteral("41000.0"), QStringLiteral("C(H,V) Ku(H,V) Ka(L,R)"), QStringLiteral("被遮蔽")};
+  // The names: as wide as the catalogue's longest, never cut.
+  int nameWidth = metrics.horizontalAdvance(widest[kName]);
+  for (const Satellite& s : catalogue_.satellites) {
+    nameWidth = std::max(nameWidth, metrics.horizontalAdvance(QString::fromStdString(s.name)));
+  }
   for (int c = 0; c < kColumns; ++c) {
     const QString header = model_->headerData(c, Qt::Horizontal).toString();
-    table_->setColumnWidth(c, std::max(metrics.horizontalAdvance(widest[c]),
+    table_->setColumnWidth(c, std::max(c == kName ? nameWidth : metrics.horizontalAdvance(widest[c]),
                                        metrics.horizontalAdvance(header) + 16) + 12);
   }
 }
@@ -575,7 +582,8 @@ void SkyWindow::FillTable() {
     const SkySatellite& s = chart_.satellites[i];
     QList<QStandardItem*> row(kColumns);
     row[kName] = Cell(s.name, s.name.toLower(), i);
-    row[kLongitude] = Cell(s.longitude, static_cast<qlonglong>(s.lon.count), i);
+    // Across the sky from west to east (177W after 72E from Taipei), as the chart runs.
+    row[kLongitude] = Cell(s.longitude, i, i);
     row[kAzimuth] = Cell(s.azimuth_text, static_cast<double>(s.azimuth), i);
     row[kElevation] = Cell(s.elevation_text, s.elevation, i);
     row[kSkew] = Cell(SignedText(s.skew), s.skew, i);

@@ -203,6 +203,7 @@ class SkyTest : public QObject {
   void theLayoutStaysPut();
   void eachSiteHasItsOwnHorizon();
   void todayShowsToday();
+  void tableNamesWholeAndLongitudesAcrossTheSky();
 
  private:
   QTemporaryDir dir_;
@@ -1168,6 +1169,44 @@ void SkyTest::todayShowsToday() {
   QCOMPARE(settings.value(QStringLiteral("date/day")).toString(), chosen.addDays(1).toString(Qt::ISODate));
   today->setChecked(false);
   QCOMPARE(date->date(), chosen.addDays(1));
+}
+
+// Long names are not cut; the longitude column sorts across the sky from
+// west to east, the way back to which is a third click on a header.
+void SkyTest::tableNamesWholeAndLongitudesAcrossTheSky() {
+  std::vector<dishaim::Satellite> catalogue = CrowdedCatalogue();
+  const QString longName = QStringLiteral("AzerSpace 2/Intelsat 38 and a much longer name besides");
+  catalogue[catalogue.size() / 2].name = longName.toStdString();
+  QSettings settings(dir_.filePath(QStringLiteral("columns.ini")), QSettings::IniFormat);
+  settings.clear();
+  SkyWindow window(&settings, dishaim::Catalogue{catalogue, {}, dishaim::CatalogueStatus::kRead});
+  auto* table = window.findChild<QTableView*>(QStringLiteral("satellites"));
+  QVERIFY(table->columnWidth(SkyWindow::kName) >= table->fontMetrics().horizontalAdvance(longName) + 8);
+  const auto order = [table] {
+    std::vector<int> satellites;
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+      satellites.push_back(table->model()->index(row, 0).data(SkyWindow::kSatelliteRole).toInt());
+    }
+    return satellites;
+  };
+  const std::vector<int> sky = order();
+  // Taipei sees 177W east of 72E.
+  QVERIFY(window.chart().satellites.front().lon.count > 0 && window.chart().satellites.back().lon.count < 0);
+  table->sortByColumn(SkyWindow::kLongitude, Qt::AscendingOrder);
+  QCOMPARE(order(), sky);
+  table->sortByColumn(SkyWindow::kLongitude, Qt::DescendingOrder);
+  QCOMPARE(order(), std::vector<int>(sky.rbegin(), sky.rend()));
+  // By name, then back by clicking the header on through.
+  QHeaderView* header = table->horizontalHeader();
+  table->sortByColumn(SkyWindow::kName, Qt::AscendingOrder);
+  QVERIFY(order() != sky);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  const QPoint onName(header->sectionViewportPosition(SkyWindow::kName) + 10, header->height() / 2);
+  for (int click = 0; click < 2 && order() != sky; ++click) {
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onName);
+  }
+  QCOMPARE(order(), sky);
 }
 
 QTEST_MAIN(SkyTest)
