@@ -74,6 +74,13 @@ QString MaskKey(double lonEast, double lat) {
   return QStringLiteral("horizon/%1,%2").arg(hundredths(lonEast), hundredths(lat));
 }
 
+// The skew is for linear polarisation: circular needs none.
+QString SkewLine(const SkySatellite& s) {
+  if (s.circular && !s.linear) return QStringLiteral("不需要（只有圓極化 L/R，高頻頭不必轉）");
+  if (s.circular) return SkewText(s.skew) + QStringLiteral("（H/V 線極化用；圓極化 L/R 不必轉）");
+  return SkewText(s.skew);
+}
+
 QStandardItem* Cell(const QString& text, const QVariant& sortKey, int satellite) {
   auto* item = new QStandardItem(text);
   item->setEditable(false);
@@ -586,7 +593,7 @@ void SkyWindow::FillTable() {
     row[kLongitude] = Cell(s.longitude, i, i);
     row[kAzimuth] = Cell(s.azimuth_text, static_cast<double>(s.azimuth), i);
     row[kElevation] = Cell(s.elevation_text, s.elevation, i);
-    row[kSkew] = Cell(SignedText(s.skew), s.skew, i);
+    row[kSkew] = Cell(s.circular && !s.linear ? QStringLiteral("圓極化") : SignedText(s.skew), s.skew, i);
     row[kBearing] = Cell(FixedText(s.bearing, 2), s.bearing, i);
     row[kRange] = Cell(FixedText(s.range_km, 1), s.range_km, i);
     row[kBands] = Cell(s.bands, s.bands, i);
@@ -615,12 +622,16 @@ void SkyWindow::ShowSelection() {
   }
   details_->setText(QStringLiteral("%1  %2\n方位角 %3\n仰角 %4\n磁方位角 %5\n極化角 %6\n距離 %7 km\n頻段 %8%9")
                         .arg(s.name, s.longitude, s.azimuth_text, s.elevation_text,
-                             FixedText(s.bearing, 2), SkewText(s.skew),
+                             FixedText(s.bearing, 2), SkewLine(s),
                              FixedText(s.range_km, 1),
                              s.bands.isEmpty() ? QStringLiteral("不詳") : s.bands)
                         .arg(motor + (s.hidden ? QStringLiteral("\n被遮蔽物擋住") : QString()) +
                              SunText()));
-  lnb_->setSkew(s.skew);
+  if (s.circular && !s.linear) {
+    lnb_->setCircular();
+  } else {
+    lnb_->setSkew(s.skew);
+  }
 }
 
 // The selected satellite's sun outages this year, a line for each run of

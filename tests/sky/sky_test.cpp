@@ -204,6 +204,8 @@ class SkyTest : public QObject {
   void eachSiteHasItsOwnHorizon();
   void todayShowsToday();
   void tableNamesWholeAndLongitudesAcrossTheSky();
+  void circularPolarisationNeedsNoSkew_data();
+  void circularPolarisationNeedsNoSkew();
 
  private:
   QTemporaryDir dir_;
@@ -1207,6 +1209,50 @@ void SkyTest::tableNamesWholeAndLongitudesAcrossTheSky() {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onName);
   }
   QCOMPARE(order(), sky);
+}
+
+void SkyTest::circularPolarisationNeedsNoSkew_data() {
+  QTest::addColumn<unsigned>("c");
+  QTest::addColumn<unsigned>("ku");
+  QTest::addColumn<QString>("panel");  // in the details after 極化角
+  QTest::addColumn<bool>("drawn");     // the LNB drawn turned
+  using dishaim::kHorizontal, dishaim::kVertical, dishaim::kLeftCircular, dishaim::kRightCircular;
+  QTest::newRow("C(L,R), as NSS 9") << (kLeftCircular | kRightCircular) << 0u << QStringLiteral("不需要") << false;
+  QTest::newRow("Ku(H,V)") << 0u << (kHorizontal | kVertical) << QStringLiteral("時針\n") << true;
+  QTest::newRow("C(L,R) Ku(H,V)") << (kLeftCircular | kRightCircular) << (kHorizontal | kVertical)
+                                  << QStringLiteral("H/V 線極化用") << true;
+  QTest::newRow("C(R) Ku(V)") << unsigned(kRightCircular) << unsigned(kVertical)
+                              << QStringLiteral("H/V 線極化用") << true;
+}
+
+// A circular feed needs no skew: the panel says so rather than a turn.
+void SkyTest::circularPolarisationNeedsNoSkew() {
+  QFETCH(unsigned, c);
+  QFETCH(unsigned, ku);
+  QFETCH(QString, panel);
+  QFETCH(bool, drawn);
+  dishaim::Satellite one;
+  one.name = "NSS 9";
+  one.lon = dishaim::Fixed4{1770000};
+  if (c) one.bands.Add(dishaim::Band::kC, c);
+  if (ku) one.bands.Add(dishaim::Band::kKu, ku);
+  QSettings settings(dir_.filePath(QStringLiteral("circular.ini")), QSettings::IniFormat);
+  settings.clear();
+  SkyWindow window(&settings, dishaim::Catalogue{{one}, {}, dishaim::CatalogueStatus::kRead});
+  QCOMPARE(window.chart().satellites.size(), std::size_t{1});
+  QVERIFY(std::fabs(window.chart().satellites[0].skew) > 1);
+  window.Select(0);
+  const QString details = window.findChild<QLabel*>(QStringLiteral("details"))->text();
+  const QString skewLine = details.mid(details.indexOf(QStringLiteral("極化角")));
+  QVERIFY2(skewLine.startsWith(QStringLiteral("極化角 ")), qPrintable(details));
+  QVERIFY2(skewLine.section(QLatin1Char('\n'), 0, 0).contains(panel.trimmed()) ||
+               skewLine.contains(panel),
+           qPrintable(details));
+  auto* lnb = window.findChild<LnbView*>();
+  QCOMPARE(!std::isnan(lnb->skew()), drawn);
+  QCOMPARE(lnb->circular(), !drawn);
+  auto* table = window.findChild<QTableView*>(QStringLiteral("satellites"));
+  QCOMPARE(table->model()->index(0, SkyWindow::kSkew).data().toString() == QStringLiteral("圓極化"), !drawn);
 }
 
 QTEST_MAIN(SkyTest)
