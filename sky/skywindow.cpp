@@ -92,7 +92,12 @@ QStandardItem* Cell(const QString& text, const QVariant& sortKey, int satellite)
 }  // namespace
 
 SkyWindow::SkyWindow(QSettings* settings, Catalogue catalogue, QWidget* parent)
-    : QWidget(parent), settings_(settings), catalogue_(std::move(catalogue)) {
+    : SkyWindow(settings, std::move(catalogue),
+                QString::fromUtf8(kDefaultCatalogueDir.data(), static_cast<qsizetype>(kDefaultCatalogueDir.size())),
+                parent) {}
+
+SkyWindow::SkyWindow(QSettings* settings, Catalogue catalogue, const QString& catalogueFolder, QWidget* parent)
+    : QWidget(parent), settings_(settings), catalogue_(std::move(catalogue)), catalogue_folder_(catalogueFolder) {
   setObjectName(QStringLiteral("SkyWindow"));
   setWindowTitle(QStringLiteral("衛星天空圖"));
   setWindowIcon(QIcon(QStringLiteral(":/dishaim/icon.png")));
@@ -555,10 +560,13 @@ void SkyWindow::Rebuild() {
   QStringList notes;
   if (chart_.problem != ChartProblem::kNone) notes << ProblemText(chart_);
   if (!mask_note_.isEmpty()) notes << mask_note_;
-  if (!catalogue_.found()) {
-    notes << QStringLiteral("找不到衛星目錄 %1：請安裝 dtv-scan-tables 套件。")
-                 .arg(QString::fromUtf8(dishaim::kDefaultCatalogueDir.data(),
-                                        static_cast<qsizetype>(dishaim::kDefaultCatalogueDir.size())));
+  // About the folder actually read; the package hint only for Debian's own.
+  const bool debians = catalogue_folder_.toStdString() == kDefaultCatalogueDir;
+  if (catalogue_.status == CatalogueStatus::kMissing) {
+    notes << QStringLiteral("找不到衛星目錄 %1%2").arg(
+        catalogue_folder_, debians ? QStringLiteral("：請安裝 dtv-scan-tables 套件。") : QStringLiteral("。"));
+  } else if (catalogue_.status == CatalogueStatus::kNoUsableTable) {
+    notes << QStringLiteral("衛星目錄 %1 裡沒有一個讀得懂的頻道表。").arg(catalogue_folder_);
   }
   if (chart_.problem == ChartProblem::kNone && chart_.extrapolated) {
     notes << QStringLiteral("這個日期超出 WMM2025 磁場模型的 2025 至 2029 年，磁偏角為推算值。");

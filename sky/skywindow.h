@@ -35,6 +35,9 @@ class SkyWindow : public QWidget {
   // Remembers the site, the date choice and the horizon in `settings`,
   // which the window does not own; reads satellites from `catalogue`.
   SkyWindow(QSettings* settings, Catalogue catalogue, QWidget* parent = nullptr);
+  // The same, naming the folder (or list file) the catalogue was read from.
+  SkyWindow(QSettings* settings, Catalogue catalogue, const QString& catalogueFolder,
+            QWidget* parent = nullptr);
   ~SkyWindow() override;
 
   // The satellite table's columns, in order.
@@ -87,6 +90,7 @@ class SkyWindow : public QWidget {
 
   QSettings* settings_;
   Catalogue catalogue_;
+  QString catalogue_folder_;
   HorizonMask mask_;
   // The settings key of the site whose horizon mask_ is; empty before the
   // first site that gives a chart.

@@ -206,6 +206,8 @@ class SkyTest : public QObject {
   void tableNamesWholeAndLongitudesAcrossTheSky();
   void circularPolarisationNeedsNoSkew_data();
   void circularPolarisationNeedsNoSkew();
+  void messagesAboutWhatWasUsed_data();
+  void messagesAboutWhatWasUsed();
 
  private:
   QTemporaryDir dir_;
@@ -1253,6 +1255,48 @@ void SkyTest::circularPolarisationNeedsNoSkew() {
   QCOMPARE(lnb->circular(), !drawn);
   auto* table = window.findChild<QTableView*>(QStringLiteral("satellites"));
   QCOMPARE(table->model()->index(0, SkyWindow::kSkew).data().toString() == QStringLiteral("圓極化"), !drawn);
+}
+
+void SkyTest::messagesAboutWhatWasUsed_data() {
+  QTest::addColumn<QString>("lon");
+  QTest::addColumn<int>("status");
+  QTest::addColumn<QString>("folder");
+  QTest::addColumn<QString>("said");  // empty: no message
+  const int read = int(dishaim::CatalogueStatus::kRead);
+  const int missing = int(dishaim::CatalogueStatus::kMissing);
+  const int unusable = int(dishaim::CatalogueStatus::kNoUsableTable);
+  QTest::newRow("Taipei") << "121.5" << read << "/home/u/tables" << QString();
+  QTest::newRow("Taipei plus 360") << "481.5" << read << "/home/u/tables" << QString();
+  QTest::newRow("a folder of one's own, missing")
+      << "121.5" << missing << "/home/u/tables" << QStringLiteral("找不到衛星目錄 /home/u/tables。");
+  QTest::newRow("Debian's, missing") << "121.5" << missing << "/usr/share/dvb/dvb-s"
+                                     << QStringLiteral("/usr/share/dvb/dvb-s：請安裝 dtv-scan-tables");
+  QTest::newRow("nothing usable") << "121.5" << unusable << "/home/u/tables"
+                                  << QStringLiteral("衛星目錄 /home/u/tables 裡沒有");
+}
+
+// A site typed 360 degrees round is the same place; a catalogue problem is
+// told about the folder that was read.
+void SkyTest::messagesAboutWhatWasUsed() {
+  QFETCH(QString, lon);
+  QFETCH(int, status);
+  QFETCH(QString, folder);
+  QFETCH(QString, said);
+  QSettings settings(dir_.filePath(QStringLiteral("said.ini")), QSettings::IniFormat);
+  settings.clear();
+  std::vector<dishaim::Satellite> satellites =
+      status == int(dishaim::CatalogueStatus::kRead) ? CrowdedCatalogue() : std::vector<dishaim::Satellite>{};
+  SkyWindow window(&settings, dishaim::Catalogue{satellites, {}, dishaim::CatalogueStatus(status)}, folder);
+  window.findChild<QLineEdit*>(QStringLiteral("longitude"))->setText(lon);
+  if (said.isEmpty()) {
+    QVERIFY2(window.message().isEmpty(), qPrintable(window.message()));
+    const SkyChart taipei = Chart(Site("121.5", false, "25.05", true), CrowdedCatalogue(), {});
+    QCOMPARE(window.chart().arc, taipei.arc);
+    QCOMPARE(window.chart().satellites.size(), taipei.satellites.size());
+  } else {
+    QVERIFY2(window.message().contains(said), qPrintable(window.message()));
+    if (!folder.startsWith(QStringLiteral("/usr/"))) QVERIFY(!window.message().contains(QStringLiteral("/usr/")));
+  }
 }
 
 QTEST_MAIN(SkyTest)
