@@ -53,6 +53,9 @@ const QString kMotorLimit = QStringLiteral("motor/limit");
 const QString kDish = QStringLiteral("sun/dish");
 const QString kFrequency = QStringLiteral("sun/frequency");
 
+// The days the date box takes.
+const QDate kFirstDay(1900, 1, 1), kLastDay(2100, 12, 31);
+
 // The dish and band the sun outages are for: metres and GHz.
 constexpr double kMinDish = 0.3, kMaxDish = 10;
 constexpr double kMinFrequency = 1, kMaxFrequency = 40;
@@ -148,6 +151,8 @@ void SkyWindow::CreateSiteRow() {
   date_->setObjectName(QStringLiteral("date"));
   date_->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
   date_->setCalendarPopup(true);
+  // Beyond these the magnetic model's declination means nothing.
+  date_->setDateRange(kFirstDay, kLastDay);
   date_->setAccessibleName(QStringLiteral("磁偏角的日期"));
   message_ = new QLabel(this);
   message_->setObjectName(QStringLiteral("message"));
@@ -369,7 +374,7 @@ void SkyWindow::RestoreSettings() {
   places_->ShowPlace(settings_->value(kPlace).toString());
   today_->setChecked(settings_->value(kToday, true).toBool());
   const QDate day = QDate::fromString(settings_->value(kDate).toString(), Qt::ISODate);
-  chosen_day_ = day.isValid() ? day : QDate::currentDate();
+  chosen_day_ = day.isValid() ? std::clamp(day, kFirstDay, kLastDay) : QDate::currentDate();
   ShowDay();
   motor_->setChecked(settings_->value(kMotor, false).toBool());
   bool limitRead = false;

@@ -208,6 +208,8 @@ class SkyTest : public QObject {
   void circularPolarisationNeedsNoSkew();
   void messagesAboutWhatWasUsed_data();
   void messagesAboutWhatWasUsed();
+  void theDateBoxIsBounded_data();
+  void theDateBoxIsBounded();
 
  private:
   QTemporaryDir dir_;
@@ -1297,6 +1299,43 @@ void SkyTest::messagesAboutWhatWasUsed() {
     QVERIFY2(window.message().contains(said), qPrintable(window.message()));
     if (!folder.startsWith(QStringLiteral("/usr/"))) QVERIFY(!window.message().contains(QStringLiteral("/usr/")));
   }
+}
+
+void SkyTest::theDateBoxIsBounded_data() {
+  QTest::addColumn<QDate>("typed");
+  QTest::addColumn<QDate>("shown");
+  QTest::addColumn<bool>("extrapolated");
+  QTest::newRow("2027") << QDate(2027, 6, 1) << QDate(2027, 6, 1) << false;
+  QTest::newRow("2035") << QDate(2035, 6, 1) << QDate(2035, 6, 1) << true;
+  QTest::newRow("9999") << QDate(9999, 6, 1) << QDate(2100, 12, 31) << true;
+  QTest::newRow("1500") << QDate(1500, 6, 1) << QDate(1900, 1, 1) << true;
+}
+
+// Years from 1900 to 2100, typed or remembered; outside WMM2025's years the
+// warning stays in view.
+void SkyTest::theDateBoxIsBounded() {
+  QFETCH(QDate, typed);
+  QFETCH(QDate, shown);
+  QFETCH(bool, extrapolated);
+  const QString path = dir_.filePath(QStringLiteral("years.ini"));
+  QFile::remove(path);
+  {
+    QSettings settings(path, QSettings::IniFormat);
+    SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
+    window.findChild<QCheckBox*>(QStringLiteral("today"))->setChecked(false);
+    auto* date = window.findChild<QDateEdit*>(QStringLiteral("date"));
+    date->setDate(typed);
+    QCOMPARE(date->date(), shown);
+  }
+  QSettings settings(path, QSettings::IniFormat);
+  settings.setValue(QStringLiteral("date/day"), typed.toString(Qt::ISODate));
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
+  QCOMPARE(window.findChild<QDateEdit*>(QStringLiteral("date"))->date(), shown);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto* message = window.findChild<QLabel*>(QStringLiteral("message"));
+  QCOMPARE(window.message().contains(QStringLiteral("推算值")), extrapolated);
+  QVERIFY(message->isVisible());
 }
 
 QTEST_MAIN(SkyTest)
