@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -153,6 +154,8 @@ void SkyWindow::CreateSiteRow() {
   date_->setCalendarPopup(true);
   // Beyond these the magnetic model's declination means nothing.
   date_->setDateRange(kFirstDay, kLastDay);
+  // Whole at any window size; the coordinate boxes give way instead.
+  date_->setMinimumWidth(date_->sizeHint().width());
   date_->setAccessibleName(QStringLiteral("磁偏角的日期"));
   message_ = new QLabel(this);
   message_->setObjectName(QStringLiteral("message"));
@@ -229,6 +232,11 @@ void SkyWindow::CreateChartAndTable() {
   table_->installEventFilter(this);
   table_->verticalHeader()->hide();
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+  // Even at the window's smallest, a useful handful of rows.
+  constexpr int kLeastRows = 6;
+  table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() +
+                           kLeastRows * table_->verticalHeader()->defaultSectionSize() + 2 * table_->frameWidth() +
+                           table_->horizontalScrollBar()->sizeHint().height());
   // Widths from the widest text each column can hold: measuring every cell
   // on every change would cost more than the rest of the window.
   const QFontMetrics metrics(table_->font());

@@ -210,6 +210,7 @@ class SkyTest : public QObject {
   void messagesAboutWhatWasUsed();
   void theDateBoxIsBounded_data();
   void theDateBoxIsBounded();
+  void theSmallestWindowStillServes();
 
  private:
   QTemporaryDir dir_;
@@ -1336,6 +1337,27 @@ void SkyTest::theDateBoxIsBounded() {
   auto* message = window.findChild<QLabel*>(QStringLiteral("message"));
   QCOMPARE(window.message().contains(QStringLiteral("推算值")), extrapolated);
   QVERIFY(message->isVisible());
+}
+
+// At its smallest the window still shows the date whole and a handful of
+// table rows, and still fits a small (1024×600) screen.
+void SkyTest::theSmallestWindowStillServes() {
+  QSettings settings(dir_.filePath(QStringLiteral("small.ini")), QSettings::IniFormat);
+  settings.clear();
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  window.resize(1, 1);
+  QApplication::processEvents();
+  QVERIFY2(window.width() <= 1024 && window.height() <= 600,
+           qPrintable(QStringLiteral("%1x%2").arg(window.width()).arg(window.height())));
+  auto* date = window.findChild<QDateEdit*>(QStringLiteral("date"));
+  QVERIFY2(date->width() >= date->sizeHint().width(),
+           qPrintable(QStringLiteral("%1 < %2").arg(date->width()).arg(date->sizeHint().width())));
+  QVERIFY(date->mapTo(&window, QPoint(date->width(), 0)).x() <= window.width());
+  auto* table = window.findChild<QTableView*>(QStringLiteral("satellites"));
+  const int rows = table->viewport()->height() / table->verticalHeader()->defaultSectionSize();
+  QVERIFY2(rows >= 5, qPrintable(QString::number(rows)));
 }
 
 QTEST_MAIN(SkyTest)
