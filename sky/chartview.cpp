@@ -212,8 +212,16 @@ LnbView::LnbView(QWidget* parent)
   setMinimumSize(120, 120);
 }
 
+void LnbView::setCircular() {
+  skew_ = std::numeric_limits<double>::quiet_NaN();
+  circular_ = true;
+  setAccessibleDescription(QStringLiteral("圓極化：高頻頭不必轉"));
+  update();
+}
+
 void LnbView::setSkew(double degrees) {
   skew_ = degrees;
+  circular_ = false;
   setAccessibleDescription(
       std::isnan(degrees)
           ? QString()
@@ -232,7 +240,8 @@ void LnbView::paintEvent(QPaintEvent*) {
   const QPointF c(width() / 2.0, height() / 2.0 - 6);
   p.setFont(dishaim::ui::FontFor({"新細明體", 9, false}));
   if (std::isnan(skew_)) {
-    p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("請選一顆衛星"));
+    p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap,
+               circular_ ? QStringLiteral("圓極化\n高頻頭不必轉") : QStringLiteral("請選一顆衛星"));
     return;
   }
   // The unturned position, straight up, dashed.

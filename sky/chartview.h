@@ -78,7 +78,10 @@ class LnbView : public QWidget {
   explicit LnbView(QWidget* parent = nullptr);
   // NaN: nothing selected.
   void setSkew(double degrees);
+  // A satellite heard only in circular polarisation: no skew to show.
+  void setCircular();
   double skew() const { return skew_; }
+  bool circular() const { return circular_; }
   QSize sizeHint() const override { return QSize(150, 150); }
 
  protected:
@@ -86,6 +89,7 @@ class LnbView : public QWidget {
 
  private:
   double skew_;
+  bool circular_ = false;
 };
 
 }  // namespace dishaim::sky

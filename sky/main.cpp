@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   }
   // The platform's usual settings store.
   QSettings settings;
-  dishaim::sky::SkyWindow window(&settings, std::move(catalogue));
+  dishaim::sky::SkyWindow window(&settings, std::move(catalogue), QString::fromStdString(folder));
   window.show();
   return QApplication::exec();
 }

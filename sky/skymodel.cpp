@@ -34,6 +34,11 @@ SkySatellite Shown(const Satellite& s, const Sighting& seen) {
   sat.diseqc = seen.diseqc;
   sat.mount_miss = seen.mount_miss;
   sat.bands = Text(DescribeBands(s));
+  for (const Band band : {Band::kC, Band::kKu, Band::kKa}) {
+    const unsigned p = s.bands.PolarisationsIn(band);
+    sat.linear = sat.linear || (p & (kHorizontal | kVertical)) != 0;
+    sat.circular = sat.circular || (p & (kLeftCircular | kRightCircular)) != 0;
+  }
   return sat;
 }
 

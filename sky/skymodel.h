@@ -52,6 +52,8 @@ struct SkySatellite {
   std::optional<DiseqcCommand> diseqc;  // the goto command for it
   double mount_miss = 0;       // how far a simple polar mount misses it, degrees
   QString bands;               // "C(H,V) Ku(H,V)"
+  bool linear = false;         // heard in H or V: the skew applies to those
+  bool circular = false;       // heard in L or R, which need no skew
   bool hidden = false;         // below the drawn horizon
 };
 

@@ -1,6 +1,7 @@
 #include "skywindow.h"
 
 #include <QButtonGroup>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDateTime>
@@ -8,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,11 +46,16 @@ const QString kLatNorth = QStringLiteral("site/north");
 const QString kPlace = QStringLiteral("site/place");
 const QString kToday = QStringLiteral("date/today");
 const QString kDate = QStringLiteral("date/day");
+// One horizon a site had before each site had its own: taken over by the
+// first site shown.
 const QString kMask = QStringLiteral("horizon/heights");
 const QString kMotor = QStringLiteral("motor/enabled");
 const QString kMotorLimit = QStringLiteral("motor/limit");
 const QString kDish = QStringLiteral("sun/dish");
 const QString kFrequency = QStringLiteral("sun/frequency");
+
+// The days the date box takes.
+const QDate kFirstDay(1900, 1, 1), kLastDay(2100, 12, 31);
 
 // The dish and band the sun outages are for: metres and GHz.
 constexpr double kMinDish = 0.3, kMaxDish = 10;
@@ -60,6 +68,23 @@ constexpr int kMaxMotorLimit = 90;
 // The value a column sorts by.
 constexpr int kSortRole = Qt::UserRole + 2;
 
+// A site's horizon's key: its longitude (East, within 180) and latitude to
+// 0.01 degree, so that one place typed two ways keeps one horizon.
+QString MaskKey(double lonEast, double lat) {
+  const auto hundredths = [](double value) {
+    const double rounded = std::round(value * 100) / 100;
+    return QString::number(rounded == 0 ? 0.0 : rounded, 'f', 2);
+  };
+  return QStringLiteral("horizon/%1,%2").arg(hundredths(lonEast), hundredths(lat));
+}
+
+// The skew is for linear polarisation: circular needs none.
+QString SkewLine(const SkySatellite& s) {
+  if (s.circular && !s.linear) return QStringLiteral("不需要（只有圓極化 L/R，高頻頭不必轉）");
+  if (s.circular) return SkewText(s.skew) + QStringLiteral("（H/V 線極化用；圓極化 L/R 不必轉）");
+  return SkewText(s.skew);
+}
+
 QStandardItem* Cell(const QString& text, const QVariant& sortKey, int satellite) {
   auto* item = new QStandardItem(text);
   item->setEditable(false);
@@ -71,7 +96,12 @@ QStandardItem* Cell(const QString& text, const QVariant& sortKey, int satellite)
 }  // namespace
 
 SkyWindow::SkyWindow(QSettings* settings, Catalogue catalogue, QWidget* parent)
-    : QWidget(parent), settings_(settings), catalogue_(std::move(catalogue)) {
+    : SkyWindow(settings, std::move(catalogue),
+                QString::fromUtf8(kDefaultCatalogueDir.data(), static_cast<qsizetype>(kDefaultCatalogueDir.size())),
+                parent) {}
+
+SkyWindow::SkyWindow(QSettings* settings, Catalogue catalogue, const QString& catalogueFolder, QWidget* parent)
+    : QWidget(parent), settings_(settings), catalogue_(std::move(catalogue)), catalogue_folder_(catalogueFolder) {
   setObjectName(QStringLiteral("SkyWindow"));
   setWindowTitle(QStringLiteral("衛星天空圖"));
   setWindowIcon(QIcon(QStringLiteral(":/dishaim/icon.png")));
@@ -122,10 +152,18 @@ void SkyWindow::CreateSiteRow() {
   date_->setObjectName(QStringLiteral("date"));
   date_->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
   date_->setCalendarPopup(true);
+  // Beyond these the magnetic model's declination means nothing.
+  date_->setDateRange(kFirstDay, kLastDay);
+  // Whole at any window size; the coordinate boxes give way instead.
+  date_->setMinimumWidth(date_->sizeHint().width());
   date_->setAccessibleName(QStringLiteral("磁偏角的日期"));
   message_ = new QLabel(this);
   message_->setObjectName(QStringLiteral("message"));
   message_->setWordWrap(true);
+  // Two lines kept for it always, so that a message never pushes the chart
+  // down; the whole text is in the tooltip.
+  message_->setFixedHeight(2 * message_->fontMetrics().lineSpacing() + 2);
+  message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   QPalette red = message_->palette();
   red.setColor(QPalette::WindowText, QColor(160, 0, 0));
   message_->setPalette(red);
@@ -185,10 +223,20 @@ void SkyWindow::CreateChartAndTable() {
   table_->setModel(sorted_);
   table_->setSortingEnabled(true);
   table_->sortByColumn(-1, Qt::AscendingOrder);  // sky order until a header is clicked
+  // A third click on a header goes back to the sky order.
+  table_->horizontalHeader()->setSortIndicatorClearable(true);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Tab leaves the table; the arrows move inside it.
+  table_->setTabKeyNavigation(false);
+  table_->installEventFilter(this);
   table_->verticalHeader()->hide();
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+  // Even at the window's smallest, a useful handful of rows.
+  constexpr int kLeastRows = 6;
+  table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() +
+                           kLeastRows * table_->verticalHeader()->defaultSectionSize() + 2 * table_->frameWidth() +
+                           table_->horizontalScrollBar()->sizeHint().height());
   // Widths from the widest text each column can hold: measuring every cell
   // on every change would cost more than the rest of the window.
   const QFontMetrics metrics(table_->font());
@@ -196,9 +244,14 @@ void SkyWindow::CreateChartAndTable() {
       QStringLiteral("AsiaSat 6Thaicom 7"), QStringLiteral("180.0000W"), QStringLiteral("360.0000"),
       QStringLiteral("90.0000"), QStringLiteral("+90.00"), QStringLiteral("360.00"),
       QStringLiteral("41000.0"), QStringLiteral("C(H,V) Ku(H,V) Ka(L,R)"), QStringLiteral("被遮蔽")};
+  // The names: as wide as the catalogue's longest, never cut.
+  int nameWidth = metrics.horizontalAdvance(widest[kName]);
+  for (const Satellite& s : catalogue_.satellites) {
+    nameWidth = std::max(nameWidth, metrics.horizontalAdvance(QString::fromStdString(s.name)));
+  }
   for (int c = 0; c < kColumns; ++c) {
     const QString header = model_->headerData(c, Qt::Horizontal).toString();
-    table_->setColumnWidth(c, std::max(metrics.horizontalAdvance(widest[c]),
+    table_->setColumnWidth(c, std::max(c == kName ? nameWidth : metrics.horizontalAdvance(widest[c]),
                                        metrics.horizontalAdvance(header) + 16) + 12);
   }
 }
@@ -209,6 +262,13 @@ void SkyWindow::CreateSelectionPanel() {
   details_->setTextFormat(Qt::PlainText);
   details_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   details_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // Reachable by Tab, so that its text can be selected and read out.
+  details_->setFocusPolicy(Qt::StrongFocus);
+  // A width of its own, whatever it says: a longer line wraps instead of
+  // widening the panel and moving the chart's edge and the mask buttons.
+  details_->setWordWrap(true);
+  details_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  details_->setMinimumWidth(details_->fontMetrics().horizontalAdvance(QStringLiteral("影子對準 這天太陽在白天到不了這個方位")) + 8);
   lnb_ = new LnbView(this);
 }
 
@@ -292,8 +352,8 @@ void SkyWindow::ConnectHandlers() {
   for (QRadioButton* side : {east_, west_, north_, south_}) {
     connect(side, &QRadioButton::clicked, this, &SkyWindow::Site_Edit);
   }
-  connect(today_, &QCheckBox::toggled, this, &SkyWindow::Site_Change);
-  connect(date_, &QDateEdit::dateChanged, this, &SkyWindow::Site_Change);
+  connect(today_, &QCheckBox::toggled, this, &SkyWindow::Today_Toggle);
+  connect(date_, &QDateEdit::dateChanged, this, &SkyWindow::Date_Change);
   connect(motor_, &QCheckBox::toggled, this, &SkyWindow::Motor_Change);
   connect(limit_, &QSpinBox::valueChanged, this, &SkyWindow::Motor_Change);
   connect(dish_, &QDoubleSpinBox::valueChanged, this, &SkyWindow::Dish_Change);
@@ -305,6 +365,9 @@ void SkyWindow::ConnectHandlers() {
   connect(clear_, &QPushButton::clicked, this, &SkyWindow::ClearMask_Click);
   auto* undoKey = new QShortcut(QKeySequence::Undo, this);
   connect(undoKey, &QShortcut::activated, this, &SkyWindow::Undo_Click);
+  // A text box claims Ctrl+Z even with nothing of its own to undo.
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->installEventFilter(this);
+  for (QAbstractSpinBox* box : findChildren<QAbstractSpinBox*>()) box->installEventFilter(this);
   connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &SkyWindow::TableSelection_Change);
 }
@@ -319,8 +382,8 @@ void SkyWindow::RestoreSettings() {
   places_->ShowPlace(settings_->value(kPlace).toString());
   today_->setChecked(settings_->value(kToday, true).toBool());
   const QDate day = QDate::fromString(settings_->value(kDate).toString(), Qt::ISODate);
-  date_->setDate(day.isValid() ? day : QDate::currentDate());
-  date_->setEnabled(!today_->isChecked());
+  chosen_day_ = day.isValid() ? std::clamp(day, kFirstDay, kLastDay) : QDate::currentDate();
+  ShowDay();
   motor_->setChecked(settings_->value(kMotor, false).toBool());
   bool limitRead = false;
   const int limit = settings_->value(kMotorLimit).toInt(&limitRead);
@@ -334,19 +397,6 @@ void SkyWindow::RestoreSettings() {
   };
   dish_->setValue(remembered(kDish, kDefaultDishMetres, kMinDish, kMaxDish));
   frequency_->setValue(remembered(kFrequency, kDefaultFrequencyGhz, kMinFrequency, kMaxFrequency));
-  const QStringList heights = settings_->value(kMask).toStringList();
-  if (!heights.isEmpty()) {
-    std::vector<double> values;
-    bool ok = true;
-    for (const QString& h : heights) {
-      bool number = false;
-      values.push_back(h.toDouble(&number));
-      ok = ok && number;
-    }
-    if (!ok || !mask_.SetHeights(values)) {
-      qWarning("dishaim-sky: the remembered horizon is not 360 heights from 0 to 90; ignored");
-    }
-  }
   restoring_ = false;
 }
 
@@ -354,7 +404,6 @@ void SkyWindow::RestoreSettings() {
 
 void SkyWindow::Site_Change() {
   if (restoring_) return;
-  date_->setEnabled(!today_->isChecked());
   SaveSite();
   Rebuild();
 }
@@ -371,6 +420,23 @@ void SkyWindow::Place_Choose(const QString& lonText, const QString& latText, con
   restoring_ = false;
   settings_->setValue(kPlace, name);
   Site_Change();
+}
+
+void SkyWindow::Today_Toggle() {
+  ShowDay();
+  Site_Change();
+}
+
+void SkyWindow::Date_Change() {
+  chosen_day_ = date_->date();
+  Site_Change();
+}
+
+// The greyed box under 今天 shows today; else the day last chosen.
+void SkyWindow::ShowDay() {
+  const QSignalBlocker quiet(date_);
+  date_->setDate(today_->isChecked() ? QDate::currentDate() : chosen_day_);
+  date_->setEnabled(!today_->isChecked());
 }
 
 void SkyWindow::Site_Edit() {
@@ -433,6 +499,31 @@ void SkyWindow::TableSelection_Change() {
   Select(rows.isEmpty() ? -1 : rows.front().data(kSatelliteRole).toInt());
 }
 
+// With no row selected, the first arrow selects the row it stands on (the
+// first one, which the table makes current on focus) instead of moving past it.
+bool SkyWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Ctrl+Z in a text box with no typing to undo goes to the horizon.
+  if (event->type() == QEvent::ShortcutOverride &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo)) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit && watched->isWidgetType()) edit = static_cast<QWidget*>(watched)->findChild<QLineEdit*>();
+    if (edit && !edit->isUndoAvailable()) {
+      event->ignore();
+      return true;
+    }
+  }
+  if (watched == table_ && event->type() == QEvent::KeyPress && sorted_->rowCount() > 0 &&
+      !table_->selectionModel()->hasSelection()) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Down || key == Qt::Key_Up) {
+      const QModelIndex current = table_->currentIndex();
+      table_->selectRow(current.isValid() ? current.row() : 0);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 // --- Helpers ---------------------------------------------------------------------
 
 void SkyWindow::Select(int satellite) {
@@ -471,12 +562,24 @@ void SkyWindow::Rebuild() {
   const std::optional<double> motorLimit =
       motor_->isChecked() ? std::optional<double>(limit_->value()) : std::nullopt;
   chart_ = BuildChart(reading, DayOf(site.date), catalogue_.satellites, mask_, motorLimit);
+  // Each site its own horizon; a site that gives no chart changes none.
+  if (chart_.problem == ChartProblem::kNone) {
+    const QString key = MaskKey(chart_.site_lon_east, chart_.site_lat);
+    if (key != mask_key_) {
+      LoadMaskFor(key);
+      ApplyMask(chart_, mask_);
+    }
+  }
   QStringList notes;
   if (chart_.problem != ChartProblem::kNone) notes << ProblemText(chart_);
-  if (!catalogue_.found()) {
-    notes << QStringLiteral("找不到衛星目錄 %1：請安裝 dtv-scan-tables 套件。")
-                 .arg(QString::fromUtf8(dishaim::kDefaultCatalogueDir.data(),
-                                        static_cast<qsizetype>(dishaim::kDefaultCatalogueDir.size())));
+  if (!mask_note_.isEmpty()) notes << mask_note_;
+  // About the folder actually read; the package hint only for Debian's own.
+  const bool debians = catalogue_folder_.toStdString() == kDefaultCatalogueDir;
+  if (catalogue_.status == CatalogueStatus::kMissing) {
+    notes << QStringLiteral("找不到衛星目錄 %1%2").arg(
+        catalogue_folder_, debians ? QStringLiteral("：請安裝 dtv-scan-tables 套件。") : QStringLiteral("。"));
+  } else if (catalogue_.status == CatalogueStatus::kNoUsableTable) {
+    notes << QStringLiteral("衛星目錄 %1 裡沒有一個讀得懂的頻道表。").arg(catalogue_folder_);
   }
   if (chart_.problem == ChartProblem::kNone && chart_.extrapolated) {
     notes << QStringLiteral("這個日期超出 WMM2025 磁場模型的 2025 至 2029 年，磁偏角為推算值。");
@@ -485,7 +588,7 @@ void SkyWindow::Rebuild() {
     notes << QStringLiteral("%1 %2 在正南（北）方，但緯度太接近 0，角度無法計算。").arg(s.name, s.longitude);
   }
   message_->setText(notes.join(QLatin1Char(' ')));
-  message_->setVisible(!notes.isEmpty());
+  message_->setToolTip(message_->text());
   selected_ = -1;
   view_->setSelected(-1);
   // BuildChart has applied the horizon, and the table takes it from there.
@@ -507,10 +610,11 @@ void SkyWindow::FillTable() {
     const SkySatellite& s = chart_.satellites[i];
     QList<QStandardItem*> row(kColumns);
     row[kName] = Cell(s.name, s.name.toLower(), i);
-    row[kLongitude] = Cell(s.longitude, static_cast<qlonglong>(s.lon.count), i);
+    // Across the sky from west to east (177W after 72E from Taipei), as the chart runs.
+    row[kLongitude] = Cell(s.longitude, i, i);
     row[kAzimuth] = Cell(s.azimuth_text, static_cast<double>(s.azimuth), i);
     row[kElevation] = Cell(s.elevation_text, s.elevation, i);
-    row[kSkew] = Cell(SignedText(s.skew), s.skew, i);
+    row[kSkew] = Cell(s.circular && !s.linear ? QStringLiteral("圓極化") : SignedText(s.skew), s.skew, i);
     row[kBearing] = Cell(FixedText(s.bearing, 2), s.bearing, i);
     row[kRange] = Cell(FixedText(s.range_km, 1), s.range_km, i);
     row[kBands] = Cell(s.bands, s.bands, i);
@@ -539,12 +643,16 @@ void SkyWindow::ShowSelection() {
   }
   details_->setText(QStringLiteral("%1  %2\n方位角 %3\n仰角 %4\n磁方位角 %5\n極化角 %6\n距離 %7 km\n頻段 %8%9")
                         .arg(s.name, s.longitude, s.azimuth_text, s.elevation_text,
-                             FixedText(s.bearing, 2), SkewText(s.skew),
+                             FixedText(s.bearing, 2), SkewLine(s),
                              FixedText(s.range_km, 1),
                              s.bands.isEmpty() ? QStringLiteral("不詳") : s.bands)
                         .arg(motor + (s.hidden ? QStringLiteral("\n被遮蔽物擋住") : QString()) +
                              SunText()));
-  lnb_->setSkew(s.skew);
+  if (s.circular && !s.linear) {
+    lnb_->setCircular();
+  } else {
+    lnb_->setSkew(s.skew);
+  }
 }
 
 // The selected satellite's sun outages this year, a line for each run of
@@ -629,13 +737,46 @@ void SkyWindow::SaveSite() {
   settings_->setValue(kLatText, lat_->text());
   settings_->setValue(kLatNorth, north_->isChecked());
   settings_->setValue(kToday, today_->isChecked());
-  settings_->setValue(kDate, date_->date().toString(Qt::ISODate));
+  settings_->setValue(kDate, chosen_day_.toString(Qt::ISODate));
+}
+
+void SkyWindow::LoadMaskFor(const QString& key) {
+  mask_key_ = key;
+  mask_ = HorizonMask();
+  const bool legacy = !settings_->contains(key) && settings_->contains(kMask);
+  const QStringList heights = settings_->value(legacy ? kMask : key).toStringList();
+  mask_note_.clear();
+  if (heights.isEmpty()) return;
+  // Every height that reads as one is kept; the rest become 0 and the
+  // setting is written back clean.
+  std::vector<double> values(HorizonMask::kDegrees, 0.0);
+  int bad = std::abs(static_cast<int>(heights.size()) - HorizonMask::kDegrees);
+  for (int i = 0; i < std::min(static_cast<int>(heights.size()), HorizonMask::kDegrees); ++i) {
+    bool number = false;
+    const double h = heights[i].toDouble(&number);
+    if (number && h >= 0 && h <= 90) {
+      values[static_cast<std::size_t>(i)] = h;
+    } else {
+      ++bad;
+    }
+  }
+  mask_.SetHeights(values);
+  if (bad > 0) {
+    mask_note_ = QStringLiteral("記住的遮蔽物有 %1 個高度讀不出來（應為 360 個 0 至 90 的數），已當作 0，其餘照舊保留。")
+                     .arg(bad);
+    SaveMask();
+  }
+  if (legacy) {
+    settings_->remove(kMask);
+    if (!mask_.IsEmpty()) SaveMask();
+  }
 }
 
 void SkyWindow::SaveMask() {
+  if (mask_key_.isEmpty()) return;
   QStringList heights;
   for (const double h : mask_.Heights()) heights << QString::number(h, 'g', 6);
-  settings_->setValue(kMask, heights);
+  settings_->setValue(mask_key_, heights);
 }
 
 }  // namespace dishaim::sky

@@ -35,6 +35,9 @@ class SkyWindow : public QWidget {
   // Remembers the site, the date choice and the horizon in `settings`,
   // which the window does not own; reads satellites from `catalogue`.
   SkyWindow(QSettings* settings, Catalogue catalogue, QWidget* parent = nullptr);
+  // The same, naming the folder (or list file) the catalogue was read from.
+  SkyWindow(QSettings* settings, Catalogue catalogue, const QString& catalogueFolder,
+            QWidget* parent = nullptr);
   ~SkyWindow() override;
 
   // The satellite table's columns, in order.
@@ -49,6 +52,9 @@ class SkyWindow : public QWidget {
   void Select(int satellite);
   QString message() const;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void CreateSiteRow();
   void CreateMotorRow();
@@ -61,6 +67,8 @@ class SkyWindow : public QWidget {
   void Site_Change();
   void Place_Choose(const QString& lonText, const QString& latText, const QString& name);
   void Site_Edit();
+  void Today_Toggle();
+  void Date_Change();
   void Motor_Change();
   void Dish_Change();
   void Mask_Change();
@@ -74,13 +82,21 @@ class SkyWindow : public QWidget {
   void UpdateMaskButtons();
   void ShowSelection();
   void ShowMount();
+  void ShowDay();
   QString SunText();
   void SaveSite();
   void SaveMask();
+  void LoadMaskFor(const QString& key);
 
   QSettings* settings_;
   Catalogue catalogue_;
+  QString catalogue_folder_;
   HorizonMask mask_;
+  // The settings key of the site whose horizon mask_ is; empty before the
+  // first site that gives a chart.
+  QString mask_key_;
+  // What was wrong with the site's remembered horizon, for the message line.
+  QString mask_note_;
   SkyChart chart_;
   int selected_ = -1;
   // The sun at the selected satellite, kept while the satellite, the site,
@@ -94,6 +110,8 @@ class SkyWindow : public QWidget {
   std::optional<SunKey> sun_key_;
   SunAtSatellite sun_;
   bool restoring_ = false;
+  // The day last chosen in the date box, shown again when 今天 is unchecked.
+  QDate chosen_day_;
 
   PlaceSearch* places_ = nullptr;
   QLineEdit* lon_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDateTime>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -178,7 +180,8 @@ class SkyTest : public QObject {
   void maskHidesSatellites();
   void maskRefusesBadHeights();
   void windowRemembersSiteAndHorizon();
-  void windowIgnoresABrokenRememberedHorizon();
+  void windowMendsABrokenRememberedHorizon_data();
+  void windowMendsABrokenRememberedHorizon();
   void tableAndChartSelectTogether();
   void dragOnTheChartDrawsTheHorizon();
   void badInputInTheWindow();
@@ -192,6 +195,22 @@ class SkyTest : public QObject {
   void everyFigureFromOneSite();
   void aSkewThatShowsAsZeroHasNoTurn();
   void aSitePastOneEightyIsTheSamePlace();
+  void tabGoesThroughTheTable();
+  void firstArrowSelectsTheFirstRow_data();
+  void firstArrowSelectsTheFirstRow();
+  void undoKeyWorksFromATextBox_data();
+  void undoKeyWorksFromATextBox();
+  void theLayoutStaysPut();
+  void eachSiteHasItsOwnHorizon();
+  void todayShowsToday();
+  void tableNamesWholeAndLongitudesAcrossTheSky();
+  void circularPolarisationNeedsNoSkew_data();
+  void circularPolarisationNeedsNoSkew();
+  void messagesAboutWhatWasUsed_data();
+  void messagesAboutWhatWasUsed();
+  void theDateBoxIsBounded_data();
+  void theDateBoxIsBounded();
+  void theSmallestWindowStillServes();
 
  private:
   QTemporaryDir dir_;
@@ -561,16 +580,48 @@ void SkyTest::windowRemembersSiteAndHorizon() {
   QVERIFY(std::fabs(window.mask().HeightAt(40) - 20) < 1);
 }
 
-void SkyTest::windowIgnoresABrokenRememberedHorizon() {
+void SkyTest::windowMendsABrokenRememberedHorizon_data() {
+  QTest::addColumn<QStringList>("stored");
+  QTest::addColumn<int>("bad");
+  QStringList whole;
+  for (int a = 0; a < 360; ++a) whole << QString::number(a % 10);
+  QTest::newRow("short, with a word") << QStringList{"1", "x", "3"} << 357 + 1;
+  QStringList high = whole;
+  high[5] = QStringLiteral("95");
+  QTest::newRow("one too high") << high << 1;
+  QStringList notNumbers = whole;
+  notNumbers[7] = QStringLiteral("nan");
+  notNumbers[8] = QStringLiteral("-1");
+  QTest::newRow("not a number, below 0") << notNumbers << 2;
+  QTest::newRow("too long") << (whole + QStringList{"4", "4"}) << 2;
+}
+
+// A damaged remembered horizon: what can be read is kept, the window says
+// so, and the setting is written back clean.
+void SkyTest::windowMendsABrokenRememberedHorizon() {
+  QFETCH(QStringList, stored);
+  QFETCH(int, bad);
   const QString path = dir_.filePath(QStringLiteral("broken.ini"));
+  QFile::remove(path);
   {
     QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(QStringLiteral("horizon/heights"), QStringList{"1", "x", "3"});
+    settings.setValue(QStringLiteral("horizon/heights"), stored);
+  }
+  {
+    QSettings settings(path, QSettings::IniFormat);
+    SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
+    QVERIFY(!window.chart().satellites.empty());
+    QVERIFY2(window.message().contains(QStringLiteral("%1 個高度讀不出來").arg(bad)), qPrintable(window.message()));
+    for (int a = 0; a < std::min(360, static_cast<int>(stored.size())); ++a) {
+      bool number = false;
+      const double h = stored[a].toDouble(&number);
+      QCOMPARE(window.mask().HeightAtDegree(a), number && h >= 0 && h <= 90 ? h : 0.0);
+    }
   }
   QSettings settings(path, QSettings::IniFormat);
   SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
-  QVERIFY(window.mask().IsEmpty());
-  QVERIFY(!window.chart().satellites.empty());
+  QVERIFY2(window.message().isEmpty(), qPrintable(window.message()));
+  QCOMPARE(window.mask().HeightAtDegree(2), stored.size() > 3 ? 2.0 : 3.0);
 }
 
 void SkyTest::tableAndChartSelectTogether() {
@@ -912,6 +963,404 @@ void SkyTest::panelGivesTheSunOutagesAndTheShadow() {
   window.findChild<QDoubleSpinBox*>(QStringLiteral("dish"))->setValue(1.8);
   QVERIFY2(details->text().contains(QStringLiteral("日凌 (0.72°)")), qPrintable(details->text()));
   QCOMPARE(settings.value(QStringLiteral("sun/dish")).toDouble(), 1.8);
+}
+
+namespace {
+
+// Tab pressed on whatever has focus, as a user would.
+void PressTab(Qt::KeyboardModifiers modifiers = {}) {
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+}
+
+}  // namespace
+
+// Tab enters the table and leaves it again, and the whole round reaches
+// the details text.
+void SkyTest::tabGoesThroughTheTable() {
+  QSettings settings(dir_.filePath(QStringLiteral("tab.ini")), QSettings::IniFormat);
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  auto* table = window.findChild<QTableView*>(QStringLiteral("satellites"));
+  auto* details = window.findChild<QLabel*>(QStringLiteral("details"));
+  table->setFocus(Qt::TabFocusReason);
+  QCOMPARE(QApplication::focusWidget(), table);
+  PressTab();
+  QVERIFY(QApplication::focusWidget() != table);
+  QVERIFY(window.isAncestorOf(QApplication::focusWidget()));
+  PressTab(Qt::ShiftModifier);
+  QCOMPARE(QApplication::focusWidget(), table);
+  // Round the window: the table and the details each once.
+  QWidget* first = QApplication::focusWidget();
+  bool sawDetails = false;
+  int presses = 0;
+  do {
+    PressTab();
+    sawDetails = sawDetails || QApplication::focusWidget() == details;
+  } while (QApplication::focusWidget() != first && ++presses < 60);
+  QVERIFY(presses < 60);
+  QVERIFY(sawDetails);
+}
+
+void SkyTest::firstArrowSelectsTheFirstRow_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("sortColumn");
+  QTest::newRow("down, sky order") << int(Qt::Key_Down) << -1;
+  QTest::newRow("up, sky order") << int(Qt::Key_Up) << -1;
+  QTest::newRow("down, by name") << int(Qt::Key_Down) << int(SkyWindow::kName);
+}
+
+// Tabbing into the table and pressing an arrow picks the first row.
+void SkyTest::firstArrowSelectsTheFirstRow() {
+  QFETCH(int, key);
+  QFETCH(int, sortColumn);
+  QSettings settings(dir_.filePath(QStringLiteral("arrow.ini")), QSettings::IniFormat);
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  auto* table = window.findChild<QTableView*>(QStringLiteral("satellites"));
+  table->sortByColumn(sortColumn, Qt::AscendingOrder);
+  table->setFocus(Qt::TabFocusReason);
+  QCOMPARE(window.selected(), -1);
+  QTest::keyClick(table, Qt::Key(key));
+  QCOMPARE(window.selected(), table->model()->index(0, 0).data(SkyWindow::kSatelliteRole).toInt());
+  QTest::keyClick(table, Qt::Key_Down);
+  QCOMPARE(window.selected(), table->model()->index(1, 0).data(SkyWindow::kSatelliteRole).toInt());
+}
+
+void SkyTest::undoKeyWorksFromATextBox_data() {
+  QTest::addColumn<QString>("box");
+  QTest::newRow("longitude") << QStringLiteral("longitude");
+  QTest::newRow("latitude") << QStringLiteral("latitude");
+  QTest::newRow("frequency") << QStringLiteral("frequency");
+  QTest::newRow("dish") << QStringLiteral("dish");
+}
+
+// Ctrl+Z, as 復原遮蔽 promises, from a text box with nothing typed to undo;
+// one where the user has typed undoes the typing first.
+void SkyTest::undoKeyWorksFromATextBox() {
+  QFETCH(QString, box);
+  QSettings settings(dir_.filePath(QStringLiteral("undokey.ini")), QSettings::IniFormat);
+  settings.clear();
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  auto* view = window.findChild<ChartView*>();
+  const ChartGeometry g = view->chartLayout().geometry;
+  QTest::mousePress(view, Qt::LeftButton, {}, g.ToPixel(200, 50).toPoint());
+  for (int a = 205; a <= 260; a += 5) QTest::mouseMove(view, g.ToPixel(a, 50).toPoint());
+  QTest::mouseRelease(view, Qt::LeftButton, {}, g.ToPixel(260, 50).toPoint());
+  QVERIFY(!window.mask().IsEmpty());
+  auto* text = window.findChild<QWidget*>(box);
+  QVERIFY(text);
+  text->setFocus(Qt::MouseFocusReason);
+  QCOMPARE(QApplication::focusWidget(), text);
+  QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+  QVERIFY(window.mask().IsEmpty());
+  // Typed text is the box's own to undo.
+  if (auto* edit = qobject_cast<QLineEdit*>(text)) {
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_5);
+    const QString typed = edit->text();
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(edit->text() != typed);
+  }
+}
+
+// Selecting, a message and a satellite with a long name move neither the
+// chart nor the mask buttons.
+void SkyTest::theLayoutStaysPut() {
+  std::vector<dishaim::Satellite> catalogue = CrowdedCatalogue();
+  catalogue[catalogue.size() / 2].name = "A satellite whose name runs on and on and on, longer than any";
+  QSettings settings(dir_.filePath(QStringLiteral("still.ini")), QSettings::IniFormat);
+  settings.clear();
+  SkyWindow window(&settings, dishaim::Catalogue{catalogue, {}, dishaim::CatalogueStatus::kRead});
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto* view = window.findChild<ChartView*>();
+  auto* undo = window.findChild<QWidget*>(QStringLiteral("undo"));
+  auto* clear = window.findChild<QWidget*>(QStringLiteral("clear"));
+  const auto place = [&window](QWidget* w) {
+    QApplication::processEvents();
+    return QRect(w->mapTo(&window, QPoint(0, 0)), w->size());
+  };
+  const QRect chart = place(view), undoAt = place(undo), clearAt = place(clear);
+  for (int i = 0; i < static_cast<int>(window.chart().satellites.size()); i += 29) {
+    window.Select(i);
+    QCOMPARE(place(view), chart);
+  }
+  for (int i = 0; i < static_cast<int>(window.chart().satellites.size()); ++i) {
+    if (window.chart().satellites[i].name.startsWith(QStringLiteral("A satellite"))) window.Select(i);
+  }
+  QVERIFY(window.selected() >= 0);
+  QCOMPARE(place(view), chart);
+  QCOMPARE(place(undo), undoAt);
+  QCOMPARE(place(clear), clearAt);
+  window.findChild<QLineEdit*>(QStringLiteral("latitude"))->setText(QStringLiteral("85"));
+  QVERIFY(!window.message().isEmpty());
+  QCOMPARE(place(view), chart);
+  QCOMPARE(place(clear), clearAt);
+  window.findChild<QLineEdit*>(QStringLiteral("latitude"))->setText(QStringLiteral("25.05"));
+  QVERIFY(window.message().isEmpty());
+  QCOMPARE(place(view), chart);
+}
+
+// Taipei's roof is not on Sydney's chart, and comes back with Taipei, also
+// typed as 481.5 and after a restart; an old single horizon goes to the site
+// remembered with it.
+void SkyTest::eachSiteHasItsOwnHorizon() {
+  const QString path = dir_.filePath(QStringLiteral("sites.ini"));
+  QFile::remove(path);
+  const auto siteTo = [](SkyWindow& window, const char* lon, const char* lat) {
+    window.findChild<QLineEdit*>(QStringLiteral("longitude"))->setText(QString::fromLatin1(lon));
+    window.findChild<QLineEdit*>(QStringLiteral("latitude"))->setText(QString::fromLatin1(lat));
+  };
+  const auto anyHidden = [](const SkyWindow& window) {
+    return std::any_of(window.chart().satellites.begin(), window.chart().satellites.end(),
+                       [](const SkySatellite& s) { return s.hidden; });
+  };
+  {
+    QSettings settings(path, QSettings::IniFormat);
+    // Before each site had its own: one list for whatever site was shown.
+    QStringList old;
+    for (int a = 0; a < 360; ++a) old << QString::number(a >= 100 && a <= 140 ? 30 : 0);
+    settings.setValue(QStringLiteral("horizon/heights"), old);
+  }
+  {
+    QSettings settings(path, QSettings::IniFormat);
+    SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
+    QCOMPARE(window.mask().HeightAtDegree(120), 30.0);  // Taipei, the first run's site
+    QVERIFY(anyHidden(window));
+    siteTo(window, "151.2", "33.9");
+    QVERIFY(window.mask().IsEmpty());
+    QVERIFY(!anyHidden(window));
+    QVERIFY(!window.findChild<QWidget*>(QStringLiteral("clear"))->isEnabled());
+    siteTo(window, "481.5", "25.05");
+    QCOMPARE(window.mask().HeightAtDegree(120), 30.0);
+    siteTo(window, "121.501", "25.05");
+    QCOMPARE(window.mask().HeightAtDegree(120), 30.0);
+    siteTo(window, "151.2", "33.9");
+  }
+  QSettings settings(path, QSettings::IniFormat);
+  QVERIFY(!settings.contains(QStringLiteral("horizon/heights")));
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
+  QVERIFY(window.mask().IsEmpty());  // Sydney, remembered
+  siteTo(window, "121.5", "25.05");
+  QCOMPARE(window.mask().HeightAtDegree(120), 30.0);
+}
+
+// 今天 checked: the greyed box shows today; unchecked, the day chosen
+// before, which is what is remembered.
+void SkyTest::todayShowsToday() {
+  const QString path = dir_.filePath(QStringLiteral("today.ini"));
+  QFile::remove(path);
+  const QDate chosen(2027, 3, 10);
+  {
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue(QStringLiteral("date/today"), true);
+    settings.setValue(QStringLiteral("date/day"), chosen.toString(Qt::ISODate));
+  }
+  QSettings settings(path, QSettings::IniFormat);
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
+  auto* today = window.findChild<QCheckBox*>(QStringLiteral("today"));
+  auto* date = window.findChild<QDateEdit*>(QStringLiteral("date"));
+  QVERIFY(today->isChecked());
+  QCOMPARE(date->date(), QDate::currentDate());
+  QVERIFY(!date->isEnabled());
+  today->setChecked(false);
+  QCOMPARE(date->date(), chosen);
+  QVERIFY(date->isEnabled());
+  date->setDate(chosen.addDays(1));
+  today->setChecked(true);
+  QCOMPARE(date->date(), QDate::currentDate());
+  QCOMPARE(settings.value(QStringLiteral("date/day")).toString(), chosen.addDays(1).toString(Qt::ISODate));
+  today->setChecked(false);
+  QCOMPARE(date->date(), chosen.addDays(1));
+}
+
+// Long names are not cut; the longitude column sorts across the sky from
+// west to east, the way back to which is a third click on a header.
+void SkyTest::tableNamesWholeAndLongitudesAcrossTheSky() {
+  std::vector<dishaim::Satellite> catalogue = CrowdedCatalogue();
+  const QString longName = QStringLiteral("AzerSpace 2/Intelsat 38 and a much longer name besides");
+  catalogue[catalogue.size() / 2].name = longName.toStdString();
+  QSettings settings(dir_.filePath(QStringLiteral("columns.ini")), QSettings::IniFormat);
+  settings.clear();
+  SkyWindow window(&settings, dishaim::Catalogue{catalogue, {}, dishaim::CatalogueStatus::kRead});
+  auto* table = window.findChild<QTableView*>(QStringLiteral("satellites"));
+  QVERIFY(table->columnWidth(SkyWindow::kName) >= table->fontMetrics().horizontalAdvance(longName) + 8);
+  const auto order = [table] {
+    std::vector<int> satellites;
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+      satellites.push_back(table->model()->index(row, 0).data(SkyWindow::kSatelliteRole).toInt());
+    }
+    return satellites;
+  };
+  const std::vector<int> sky = order();
+  // Taipei sees 177W east of 72E.
+  QVERIFY(window.chart().satellites.front().lon.count > 0 && window.chart().satellites.back().lon.count < 0);
+  table->sortByColumn(SkyWindow::kLongitude, Qt::AscendingOrder);
+  QCOMPARE(order(), sky);
+  table->sortByColumn(SkyWindow::kLongitude, Qt::DescendingOrder);
+  QCOMPARE(order(), std::vector<int>(sky.rbegin(), sky.rend()));
+  // By name, then back by clicking the header on through.
+  QHeaderView* header = table->horizontalHeader();
+  table->sortByColumn(SkyWindow::kName, Qt::AscendingOrder);
+  QVERIFY(order() != sky);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  const QPoint onName(header->sectionViewportPosition(SkyWindow::kName) + 10, header->height() / 2);
+  for (int click = 0; click < 2 && order() != sky; ++click) {
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onName);
+  }
+  QCOMPARE(order(), sky);
+}
+
+void SkyTest::circularPolarisationNeedsNoSkew_data() {
+  QTest::addColumn<unsigned>("c");
+  QTest::addColumn<unsigned>("ku");
+  QTest::addColumn<QString>("panel");  // in the details after 極化角
+  QTest::addColumn<bool>("drawn");     // the LNB drawn turned
+  using dishaim::kHorizontal, dishaim::kVertical, dishaim::kLeftCircular, dishaim::kRightCircular;
+  QTest::newRow("C(L,R), as NSS 9") << (kLeftCircular | kRightCircular) << 0u << QStringLiteral("不需要") << false;
+  QTest::newRow("Ku(H,V)") << 0u << (kHorizontal | kVertical) << QStringLiteral("時針\n") << true;
+  QTest::newRow("C(L,R) Ku(H,V)") << (kLeftCircular | kRightCircular) << (kHorizontal | kVertical)
+                                  << QStringLiteral("H/V 線極化用") << true;
+  QTest::newRow("C(R) Ku(V)") << unsigned(kRightCircular) << unsigned(kVertical)
+                              << QStringLiteral("H/V 線極化用") << true;
+}
+
+// A circular feed needs no skew: the panel says so rather than a turn.
+void SkyTest::circularPolarisationNeedsNoSkew() {
+  QFETCH(unsigned, c);
+  QFETCH(unsigned, ku);
+  QFETCH(QString, panel);
+  QFETCH(bool, drawn);
+  dishaim::Satellite one;
+  one.name = "NSS 9";
+  one.lon = dishaim::Fixed4{1770000};
+  if (c) one.bands.Add(dishaim::Band::kC, c);
+  if (ku) one.bands.Add(dishaim::Band::kKu, ku);
+  QSettings settings(dir_.filePath(QStringLiteral("circular.ini")), QSettings::IniFormat);
+  settings.clear();
+  SkyWindow window(&settings, dishaim::Catalogue{{one}, {}, dishaim::CatalogueStatus::kRead});
+  QCOMPARE(window.chart().satellites.size(), std::size_t{1});
+  QVERIFY(std::fabs(window.chart().satellites[0].skew) > 1);
+  window.Select(0);
+  const QString details = window.findChild<QLabel*>(QStringLiteral("details"))->text();
+  const QString skewLine = details.mid(details.indexOf(QStringLiteral("極化角")));
+  QVERIFY2(skewLine.startsWith(QStringLiteral("極化角 ")), qPrintable(details));
+  QVERIFY2(skewLine.section(QLatin1Char('\n'), 0, 0).contains(panel.trimmed()) ||
+               skewLine.contains(panel),
+           qPrintable(details));
+  auto* lnb = window.findChild<LnbView*>();
+  QCOMPARE(!std::isnan(lnb->skew()), drawn);
+  QCOMPARE(lnb->circular(), !drawn);
+  auto* table = window.findChild<QTableView*>(QStringLiteral("satellites"));
+  QCOMPARE(table->model()->index(0, SkyWindow::kSkew).data().toString() == QStringLiteral("圓極化"), !drawn);
+}
+
+void SkyTest::messagesAboutWhatWasUsed_data() {
+  QTest::addColumn<QString>("lon");
+  QTest::addColumn<int>("status");
+  QTest::addColumn<QString>("folder");
+  QTest::addColumn<QString>("said");  // empty: no message
+  const int read = int(dishaim::CatalogueStatus::kRead);
+  const int missing = int(dishaim::CatalogueStatus::kMissing);
+  const int unusable = int(dishaim::CatalogueStatus::kNoUsableTable);
+  QTest::newRow("Taipei") << "121.5" << read << "/home/u/tables" << QString();
+  QTest::newRow("Taipei plus 360") << "481.5" << read << "/home/u/tables" << QString();
+  QTest::newRow("a folder of one's own, missing")
+      << "121.5" << missing << "/home/u/tables" << QStringLiteral("找不到衛星目錄 /home/u/tables。");
+  QTest::newRow("Debian's, missing") << "121.5" << missing << "/usr/share/dvb/dvb-s"
+                                     << QStringLiteral("/usr/share/dvb/dvb-s：請安裝 dtv-scan-tables");
+  QTest::newRow("nothing usable") << "121.5" << unusable << "/home/u/tables"
+                                  << QStringLiteral("衛星目錄 /home/u/tables 裡沒有");
+}
+
+// A site typed 360 degrees round is the same place; a catalogue problem is
+// told about the folder that was read.
+void SkyTest::messagesAboutWhatWasUsed() {
+  QFETCH(QString, lon);
+  QFETCH(int, status);
+  QFETCH(QString, folder);
+  QFETCH(QString, said);
+  QSettings settings(dir_.filePath(QStringLiteral("said.ini")), QSettings::IniFormat);
+  settings.clear();
+  std::vector<dishaim::Satellite> satellites =
+      status == int(dishaim::CatalogueStatus::kRead) ? CrowdedCatalogue() : std::vector<dishaim::Satellite>{};
+  SkyWindow window(&settings, dishaim::Catalogue{satellites, {}, dishaim::CatalogueStatus(status)}, folder);
+  window.findChild<QLineEdit*>(QStringLiteral("longitude"))->setText(lon);
+  if (said.isEmpty()) {
+    QVERIFY2(window.message().isEmpty(), qPrintable(window.message()));
+    const SkyChart taipei = Chart(Site("121.5", false, "25.05", true), CrowdedCatalogue(), {});
+    QCOMPARE(window.chart().arc, taipei.arc);
+    QCOMPARE(window.chart().satellites.size(), taipei.satellites.size());
+  } else {
+    QVERIFY2(window.message().contains(said), qPrintable(window.message()));
+    if (!folder.startsWith(QStringLiteral("/usr/"))) QVERIFY(!window.message().contains(QStringLiteral("/usr/")));
+  }
+}
+
+void SkyTest::theDateBoxIsBounded_data() {
+  QTest::addColumn<QDate>("typed");
+  QTest::addColumn<QDate>("shown");
+  QTest::addColumn<bool>("extrapolated");
+  QTest::newRow("2027") << QDate(2027, 6, 1) << QDate(2027, 6, 1) << false;
+  QTest::newRow("2035") << QDate(2035, 6, 1) << QDate(2035, 6, 1) << true;
+  QTest::newRow("9999") << QDate(9999, 6, 1) << QDate(2100, 12, 31) << true;
+  QTest::newRow("1500") << QDate(1500, 6, 1) << QDate(1900, 1, 1) << true;
+}
+
+// Years from 1900 to 2100, typed or remembered; outside WMM2025's years the
+// warning stays in view.
+void SkyTest::theDateBoxIsBounded() {
+  QFETCH(QDate, typed);
+  QFETCH(QDate, shown);
+  QFETCH(bool, extrapolated);
+  const QString path = dir_.filePath(QStringLiteral("years.ini"));
+  QFile::remove(path);
+  {
+    QSettings settings(path, QSettings::IniFormat);
+    SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
+    window.findChild<QCheckBox*>(QStringLiteral("today"))->setChecked(false);
+    auto* date = window.findChild<QDateEdit*>(QStringLiteral("date"));
+    date->setDate(typed);
+    QCOMPARE(date->date(), shown);
+  }
+  QSettings settings(path, QSettings::IniFormat);
+  settings.setValue(QStringLiteral("date/day"), typed.toString(Qt::ISODate));
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
+  QCOMPARE(window.findChild<QDateEdit*>(QStringLiteral("date"))->date(), shown);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto* message = window.findChild<QLabel*>(QStringLiteral("message"));
+  QCOMPARE(window.message().contains(QStringLiteral("推算值")), extrapolated);
+  QVERIFY(message->isVisible());
+}
+
+// At its smallest the window still shows the date whole and a handful of
+// table rows, and still fits a small (1024×600) screen.
+void SkyTest::theSmallestWindowStillServes() {
+  QSettings settings(dir_.filePath(QStringLiteral("small.ini")), QSettings::IniFormat);
+  settings.clear();
+  SkyWindow window(&settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  window.resize(1, 1);
+  QApplication::processEvents();
+  QVERIFY2(window.width() <= 1024 && window.height() <= 600,
+           qPrintable(QStringLiteral("%1x%2").arg(window.width()).arg(window.height())));
+  auto* date = window.findChild<QDateEdit*>(QStringLiteral("date"));
+  QVERIFY2(date->width() >= date->sizeHint().width(),
+           qPrintable(QStringLiteral("%1 < %2").arg(date->width()).arg(date->sizeHint().width())));
+  QVERIFY(date->mapTo(&window, QPoint(date->width(), 0)).x() <= window.width());
+  auto* table = window.findChild<QTableView*>(QStringLiteral("satellites"));
+  const int rows = table->viewport()->height() / table->verticalHeader()->defaultSectionSize();
+  QVERIFY2(rows >= 5, qPrintable(QString::number(rows)));
 }
 
 QTEST_MAIN(SkyTest)
