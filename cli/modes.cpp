@@ -271,25 +271,9 @@ std::string NameList(const std::vector<const Satellite*>& satellites) {
 
 // "（原 AsiaSat 3S）" when the typed name is a former occupant's of the
 // satellite's slot rather than one of its own; "" otherwise.
-std::string FormerNameTyped(const Satellite& s, std::string_view typed) {
-  const std::string key = MatchKey(typed);
-  const auto begins = [&](const std::string& name) {
-    const std::string k = MatchKey(name);
-    return !k.empty() && key.compare(0, k.size(), k) == 0;
-  };
-  if (std::any_of(s.aliases.begin(), s.aliases.end(), begins)) return "";
-  for (const std::string& former : s.former_names) {
-    if (begins(former)) return "（原 " + EscapeControls(former) + "）";
-  }
-  return "";
-}
-
-// The former occupants' names of a satellite's slot, for --list: "" when
-// none.
-std::string FormerNames(const Satellite& s) {
-  std::string text;
-  for (const std::string& former : s.former_names) text += (text.empty() ? "" : "、") + EscapeControls(former);
-  return text;
+std::string FormerNameNote(const Satellite& s, std::string_view typed) {
+  const std::string former = FormerNameTyped(s, typed);
+  return former.empty() ? "" : "（原 " + EscapeControls(former) + "）";
 }
 
 // Reads standard input as it arrives: what a read returns, never waiting
@@ -350,7 +334,7 @@ int RunSat(const Request& request) {
   // The same place as --list takes it, so the two agree.
   const Observer observer = Observe(SameSiteWithin180(SiteOf(request)), DecimalYearOf(request));
   return Answer(request, observer, SatelliteLongitude::FromFixed4(sat.lon),
-                "衛星 " + Named(sat) + FormerNameTyped(sat, name) + "\n");
+                "衛星 " + Named(sat) + FormerNameNote(sat, name) + "\n");
 }
 
 int RunList(const Request& request) {
@@ -371,7 +355,7 @@ int RunList(const Request& request) {
     out += EscapeControls(sat.name) + "\t" + FormatLongitude(sat.lon) + "\t" +
            seen.shown.azimuth + "\t" + seen.shown.elevation + "\t" + FormatSigned(seen.skew, 2) +
            "\t" + FormatFixed(seen.bearing, 2) + "\t" + DescribeBands(sat) + "\t" +
-           FormatMotorAngle(seen.motor_angle) + "\t" + FormerNames(sat) + "\n";
+           FormatMotorAngle(seen.motor_angle) + "\t" + EscapeControls(FormerNamesText(sat)) + "\n";
   }
   if (!Deliver(out)) return kExitRefused;
   // In coverage, but not to be shown: named, never dropped in silence.

@@ -21,6 +21,7 @@ QString Text(const std::string& s) { return QString::fromStdString(s); }
 SkySatellite Shown(const Satellite& s, const Sighting& seen) {
   SkySatellite sat;
   sat.name = Text(s.name);
+  sat.former = Text(FormerNamesText(s));
   sat.lon = s.lon;
   sat.longitude = Text(FormatLongitude(s.lon));
   sat.azimuth = seen.shown.azimuth_degrees;

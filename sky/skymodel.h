@@ -39,6 +39,7 @@ std::chrono::year_month_day DayOf(const QDate& date);
 
 struct SkySatellite {
   QString name;
+  QString former;              // the slot's former names, "AsiaSat3S、AsiaSat 3S"
   Fixed4 lon;                  // signed, East positive, as the catalogue names it
   QString longitude;           // "105.5E"
   float azimuth = 0;           // degrees, as the calculator computes it

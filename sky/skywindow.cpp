@@ -1,6 +1,11 @@
 #include "skywindow.h"
 
+#include <QAction>
 #include <QButtonGroup>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QToolButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -32,6 +37,7 @@
 #include "colours.h"
 #include "fonts.h"
 #include "placesearch.h"
+#include "satellitesearch.h"
 #include "skywords.h"
 
 namespace dishaim::sky {
@@ -53,6 +59,7 @@ const QString kMotor = QStringLiteral("motor/enabled");
 const QString kMotorLimit = QStringLiteral("motor/limit");
 const QString kDish = QStringLiteral("sun/dish");
 const QString kFrequency = QStringLiteral("sun/frequency");
+const QString kList = QStringLiteral("catalogue/list");
 
 // The days the date box takes.
 const QDate kFirstDay(1900, 1, 1), kLastDay(2100, 12, 31);
@@ -101,7 +108,11 @@ SkyWindow::SkyWindow(QSettings* settings, Catalogue catalogue, QWidget* parent)
                 parent) {}
 
 SkyWindow::SkyWindow(QSettings* settings, Catalogue catalogue, const QString& catalogueFolder, QWidget* parent)
-    : QWidget(parent), settings_(settings), catalogue_(std::move(catalogue)), catalogue_folder_(catalogueFolder) {
+    : QWidget(parent),
+      settings_(settings),
+      tables_(std::move(catalogue)),
+      catalogue_(tables_),
+      catalogue_folder_(catalogueFolder) {
   setObjectName(QStringLiteral("SkyWindow"));
   setWindowTitle(QStringLiteral("衛星天空圖"));
   setWindowIcon(QIcon(QStringLiteral(":/dishaim/icon.png")));
@@ -115,6 +126,7 @@ SkyWindow::SkyWindow(QSettings* settings, Catalogue catalogue, const QString& ca
   CreateSiteRow();
   CreateMotorRow();
   CreateChartAndTable();
+  CreateSatelliteRow();
   CreateSelectionPanel();
   LayOut();
   RestoreSettings();
@@ -241,19 +253,40 @@ void SkyWindow::CreateChartAndTable() {
   // on every change would cost more than the rest of the window.
   const QFontMetrics metrics(table_->font());
   const QString widest[kColumns] = {
-      QStringLiteral("AsiaSat 6Thaicom 7"), QStringLiteral("180.0000W"), QStringLiteral("360.0000"),
+      QStringLiteral("AsiaSat 6/Thaicom 7"), QStringLiteral("180.0000W"), QStringLiteral("360.0000"),
       QStringLiteral("90.0000"), QStringLiteral("+90.00"), QStringLiteral("360.00"),
       QStringLiteral("41000.0"), QStringLiteral("C(H,V) Ku(H,V) Ka(L,R)"), QStringLiteral("被遮蔽")};
-  // The names: as wide as the catalogue's longest, never cut.
-  int nameWidth = metrics.horizontalAdvance(widest[kName]);
-  for (const Satellite& s : catalogue_.satellites) {
-    nameWidth = std::max(nameWidth, metrics.horizontalAdvance(QString::fromStdString(s.name)));
-  }
   for (int c = 0; c < kColumns; ++c) {
     const QString header = model_->headerData(c, Qt::Horizontal).toString();
-    table_->setColumnWidth(c, std::max(c == kName ? nameWidth : metrics.horizontalAdvance(widest[c]),
-                                       metrics.horizontalAdvance(header) + 16) + 12);
+    table_->setColumnWidth(c, std::max(metrics.horizontalAdvance(widest[c]), metrics.horizontalAdvance(header) + 16) + 12);
   }
+  FitNameColumn();
+}
+
+// The names: as wide as the catalogue's longest, never cut.
+void SkyWindow::FitNameColumn() {
+  const QFontMetrics metrics(table_->font());
+  int width = table_->columnWidth(kName) - 12;
+  for (const Satellite& s : catalogue_.satellites) {
+    width = std::max(width, metrics.horizontalAdvance(QString::fromStdString(s.name)));
+  }
+  table_->setColumnWidth(kName, width + 12);
+}
+
+// A satellite by name, and the list the satellites come from.
+void SkyWindow::CreateSatelliteRow() {
+  search_ = new SatelliteSearch(this);
+  search_->Offer(catalogue_.satellites);
+  list_ = new QToolButton(this);
+  list_->setObjectName(QStringLiteral("satelliteList"));
+  list_->setText(QStringLiteral("衛星清單(&L)"));
+  list_->setPopupMode(QToolButton::InstantPopup);
+  auto* menu = new QMenu(list_);
+  QAction* choose = menu->addAction(QStringLiteral("加入自己的衛星清單(&A)…"), this, &SkyWindow::List_Choose);
+  choose->setObjectName(QStringLiteral("chooseList"));
+  drop_list_ = menu->addAction(QStringLiteral("只用頻道表，不用自己的清單(&D)"), this, &SkyWindow::List_Drop);
+  drop_list_->setObjectName(QStringLiteral("dropList"));
+  list_->setMenu(menu);
 }
 
 void SkyWindow::CreateSelectionPanel() {
@@ -322,6 +355,10 @@ void SkyWindow::LayOut() {
   auto* right = new QWidget(this);
   auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
+  auto* find = new QHBoxLayout;
+  find->addWidget(search_, 1);
+  find->addWidget(list_, 0, Qt::AlignTop);
+  rightLayout->addLayout(find);
   rightLayout->addWidget(table_, 1);
   rightLayout->addWidget(selection);
 
@@ -361,6 +398,7 @@ void SkyWindow::ConnectHandlers() {
   connect(view_, &ChartView::maskEdited, this, &SkyWindow::Mask_Change);
   connect(view_, &ChartView::strokeFinished, this, &SkyWindow::Stroke_Finish);
   connect(view_, &ChartView::satelliteClicked, this, &SkyWindow::Select);
+  connect(search_, &SatelliteSearch::nameEntered, this, &SkyWindow::Satellite_Find);
   connect(undo_, &QPushButton::clicked, this, &SkyWindow::Undo_Click);
   connect(clear_, &QPushButton::clicked, this, &SkyWindow::ClearMask_Click);
   auto* undoKey = new QShortcut(QKeySequence::Undo, this);
@@ -397,6 +435,7 @@ void SkyWindow::RestoreSettings() {
   };
   dish_->setValue(remembered(kDish, kDefaultDishMetres, kMinDish, kMaxDish));
   frequency_->setValue(remembered(kFrequency, kDefaultFrequencyGhz, kMinFrequency, kMaxFrequency));
+  ReadList(settings_->value(kList).toString());
   restoring_ = false;
 }
 
@@ -499,6 +538,48 @@ void SkyWindow::TableSelection_Change() {
   Select(rows.isEmpty() ? -1 : rows.front().data(kSatelliteRole).toInt());
 }
 
+void SkyWindow::List_Choose() {
+  const QString start = list_file_.isEmpty() ? QString() : QFileInfo(list_file_).absolutePath();
+  const QString file = QFileDialog::getOpenFileName(
+      this, QStringLiteral("選擇衛星清單"), start,
+      QStringLiteral("衛星清單 (*.xml *.csv *.tsv *.txt);;所有檔案 (*)"));
+  if (!file.isEmpty()) UseList(file);
+}
+
+void SkyWindow::List_Drop() { UseList(QString()); }
+
+// A satellite by name, as dishaim-cli --sat finds it: the first of that
+// name in sight is selected.
+void SkyWindow::Satellite_Find(const QString& typed) {
+  const std::string name = typed.toStdString();
+  const std::vector<const Satellite*> found = FindSatellites(catalogue_.satellites, name);
+  const auto named = [](const Satellite& s) {
+    return QString::fromStdString(s.name) + u' ' + QString::fromStdString(FormatLongitude(s.lon));
+  };
+  QStringList all;
+  for (const Satellite* s : found) all << named(*s);
+  if (found.empty()) {
+    QStringList close;
+    for (const Satellite* s : CloseNames(catalogue_.satellites, name)) close << named(*s);
+    search_->Say(QStringLiteral("找不到「%1」").arg(typed.trimmed()),
+                 close.isEmpty() ? QString() : QStringLiteral("是不是：%1").arg(close.join(QStringLiteral("、"))));
+    return;
+  }
+  for (const Satellite* s : found) {
+    const QString satName = QString::fromStdString(s->name);
+    for (int i = 0; i < static_cast<int>(chart_.satellites.size()); ++i) {
+      if (chart_.satellites[i].lon == s->lon && chart_.satellites[i].name == satName) {
+        const std::string former = FormerNameTyped(*s, name);
+        Select(i);
+        search_->Say(named(*s) + (former.empty() ? QString() : QStringLiteral("（原 %1）").arg(QString::fromStdString(former))),
+                     all.join(QStringLiteral("、")));
+        return;
+      }
+    }
+  }
+  search_->Say(QStringLiteral("%1 從這裡看不到").arg(all.join(QStringLiteral("、"))));
+}
+
 // With no row selected, the first arrow selects the row it stands on (the
 // first one, which the table makes current on focus) instead of moving past it.
 bool SkyWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -548,6 +629,50 @@ void SkyWindow::Select(int satellite) {
 
 QString SkyWindow::message() const { return message_->text(); }
 
+void SkyWindow::UseList(const QString& file) {
+  if (file.isEmpty()) {
+    settings_->remove(kList);
+  } else {
+    settings_->setValue(kList, file);
+  }
+  ReadList(file);
+  FitNameColumn();
+  Rebuild();
+}
+
+// The catalogue with the list over it; a list that cannot be read leaves
+// the catalogue alone and says why, and stays remembered (a stick that is
+// not plugged in today may be tomorrow).
+void SkyWindow::ReadList(const QString& file) {
+  list_file_ = file;
+  list_note_.clear();
+  catalogue_ = tables_;
+  if (!file.isEmpty()) {
+    Catalogue list = LoadCatalogue(file.toStdString());
+    for (const std::string& warning : list.warnings) qWarning("dishaim-sky: catalogue: %s", warning.c_str());
+    if (list.status == CatalogueStatus::kRead) {
+      if (!list.warnings.empty()) {
+        list_note_ = QStringLiteral("衛星清單 %1 有 %2 處讀不懂，已略過。").arg(file).arg(list.warnings.size());
+      }
+      std::vector<Catalogue> parts;
+      parts.push_back(tables_);
+      parts.push_back(std::move(list));
+      catalogue_ = CombineCatalogues(std::move(parts));
+    } else {
+      list_note_ = (list.status == CatalogueStatus::kMissing
+                        ? QStringLiteral("找不到衛星清單 %1，")
+                        : QStringLiteral("衛星清單 %1 裡沒有一顆讀得懂的衛星，"))
+                       .arg(file) +
+                   QStringLiteral("只用頻道表。");
+    }
+  }
+  drop_list_->setEnabled(!file.isEmpty());
+  list_->setToolTip(file.isEmpty() ? QStringLiteral("衛星來自 %1 的頻道表").arg(catalogue_folder_)
+                                   : QStringLiteral("衛星來自 %1 的頻道表，再加上 %2（同一位置以清單為準）")
+                                         .arg(catalogue_folder_, file));
+  search_->Offer(catalogue_.satellites);
+}
+
 void SkyWindow::Rebuild() {
   SiteInput site;
   site.lon_text = lon_->text();
@@ -575,12 +700,13 @@ void SkyWindow::Rebuild() {
   if (!mask_note_.isEmpty()) notes << mask_note_;
   // About the folder actually read; the package hint only for Debian's own.
   const bool debians = catalogue_folder_.toStdString() == kDefaultCatalogueDir;
-  if (catalogue_.status == CatalogueStatus::kMissing) {
+  if (tables_.status == CatalogueStatus::kMissing) {
     notes << QStringLiteral("找不到衛星目錄 %1%2").arg(
         catalogue_folder_, debians ? QStringLiteral("：請安裝 dtv-scan-tables 套件。") : QStringLiteral("。"));
-  } else if (catalogue_.status == CatalogueStatus::kNoUsableTable) {
+  } else if (tables_.status == CatalogueStatus::kNoUsableTable) {
     notes << QStringLiteral("衛星目錄 %1 裡沒有一個讀得懂的頻道表。").arg(catalogue_folder_);
   }
+  if (!list_note_.isEmpty()) notes << list_note_;
   if (chart_.problem == ChartProblem::kNone && chart_.extrapolated) {
     notes << QStringLiteral("這個日期超出 WMM2025 磁場模型的 2025 至 2029 年，磁偏角為推算值。");
   }
@@ -610,6 +736,7 @@ void SkyWindow::FillTable() {
     const SkySatellite& s = chart_.satellites[i];
     QList<QStandardItem*> row(kColumns);
     row[kName] = Cell(s.name, s.name.toLower(), i);
+    if (!s.former.isEmpty()) row[kName]->setToolTip(QStringLiteral("舊名：%1").arg(s.former));
     // Across the sky from west to east (177W after 72E from Taipei), as the chart runs.
     row[kLongitude] = Cell(s.longitude, i, i);
     row[kAzimuth] = Cell(s.azimuth_text, static_cast<double>(s.azimuth), i);
@@ -641,12 +768,13 @@ void SkyWindow::ShowSelection() {
                  ? QStringLiteral("\n追蹤誤差 %1").arg(FixedText(s.mount_miss, 2))
                  : QStringLiteral("\n超出馬達轉動範圍");
   }
+  const QString former = s.former.isEmpty() ? QString() : QStringLiteral("\n舊名 %1").arg(s.former);
   details_->setText(QStringLiteral("%1  %2\n方位角 %3\n仰角 %4\n磁方位角 %5\n極化角 %6\n距離 %7 km\n頻段 %8%9")
                         .arg(s.name, s.longitude, s.azimuth_text, s.elevation_text,
                              FixedText(s.bearing, 2), SkewLine(s),
                              FixedText(s.range_km, 1),
                              s.bands.isEmpty() ? QStringLiteral("不詳") : s.bands)
-                        .arg(motor + (s.hidden ? QStringLiteral("\n被遮蔽物擋住") : QString()) +
+                        .arg(former + motor + (s.hidden ? QStringLiteral("\n被遮蔽物擋住") : QString()) +
                              SunText()));
   if (s.circular && !s.linear) {
     lnb_->setCircular();

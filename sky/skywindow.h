@@ -13,6 +13,8 @@ class QCheckBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QAction;
+class QToolButton;
 class QPushButton;
 class QRadioButton;
 class QSettings;
@@ -27,6 +29,7 @@ namespace dishaim::sky {
 class ChartView;
 class LnbView;
 class PlaceSearch;
+class SatelliteSearch;
 
 class SkyWindow : public QWidget {
   Q_OBJECT
@@ -51,6 +54,11 @@ class SkyWindow : public QWidget {
   int selected() const { return selected_; }
   void Select(int satellite);
   QString message() const;
+  // Reads the user's own satellite list (satellites.xml, or a list of
+  // names and longitudes) after the catalogue, winning for the slots it
+  // names, and remembers it; an empty name goes back to the catalogue alone.
+  void UseList(const QString& file);
+  QString listFile() const { return list_file_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,6 +67,7 @@ class SkyWindow : public QWidget {
   void CreateSiteRow();
   void CreateMotorRow();
   void CreateChartAndTable();
+  void CreateSatelliteRow();
   void CreateSelectionPanel();
   void LayOut();
   void ConnectHandlers();
@@ -76,7 +85,12 @@ class SkyWindow : public QWidget {
   void Undo_Click();
   void ClearMask_Click();
   void TableSelection_Change();
+  void List_Choose();
+  void List_Drop();
+  void Satellite_Find(const QString& typed);
 
+  void ReadList(const QString& file);
+  void FitNameColumn();
   void Rebuild();
   void FillTable();
   void UpdateMaskButtons();
@@ -89,8 +103,13 @@ class SkyWindow : public QWidget {
   void LoadMaskFor(const QString& key);
 
   QSettings* settings_;
+  // The tables read at start, and those with the user's list over them.
+  Catalogue tables_;
   Catalogue catalogue_;
   QString catalogue_folder_;
+  QString list_file_;
+  // What was wrong with the user's list, for the message line.
+  QString list_note_;
   HorizonMask mask_;
   // The settings key of the site whose horizon mask_ is; empty before the
   // first site that gives a chart.
@@ -134,6 +153,9 @@ class SkyWindow : public QWidget {
   QStandardItemModel* model_ = nullptr;
   QSortFilterProxyModel* sorted_ = nullptr;
   QTableView* table_ = nullptr;
+  SatelliteSearch* search_ = nullptr;
+  QToolButton* list_ = nullptr;
+  QAction* drop_list_ = nullptr;
   QLabel* details_ = nullptr;
   LnbView* lnb_ = nullptr;
 };

@@ -932,6 +932,25 @@ std::vector<const Satellite*> CloseNames(const std::vector<Satellite>& satellite
   return close;
 }
 
+std::string FormerNameTyped(const Satellite& satellite, std::string_view typed) {
+  const std::string key = MatchKey(typed);
+  const auto begins = [&](const std::string& name) {
+    const std::string k = MatchKey(name);
+    return !k.empty() && key.compare(0, k.size(), k) == 0;
+  };
+  if (std::any_of(satellite.aliases.begin(), satellite.aliases.end(), begins)) return "";
+  for (const std::string& former : satellite.former_names) {
+    if (begins(former)) return former;
+  }
+  return "";
+}
+
+std::string FormerNamesText(const Satellite& satellite) {
+  std::string text;
+  for (const std::string& former : satellite.former_names) text += (text.empty() ? "" : "、") + former;
+  return text;
+}
+
 std::string DescribeBands(const Satellite& satellite) {
   constexpr std::pair<Band, const char*> kBandNames[] = {
       {Band::kC, "C"}, {Band::kKu, "Ku"}, {Band::kKa, "Ka"}};

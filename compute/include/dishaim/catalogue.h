@@ -192,6 +192,14 @@ inline constexpr std::size_t kMaxCloseNames = 8;
 std::vector<const Satellite*> CloseNames(const std::vector<Satellite>& satellites,
                                          std::string_view typed);
 
+// The former occupant's name a typed name found `satellite` by (typed
+// "AsiaSat 3S" finds AsiaSat 7 at 105.5E), as the catalogue writes it; ""
+// when the typed name is, or begins with, one of the satellite's own.
+std::string FormerNameTyped(const Satellite& satellite, std::string_view typed);
+
+// "AsiaSat3S、AsiaSat 3S": a slot's former names as one text, "" when none.
+std::string FormerNamesText(const Satellite& satellite);
+
 // "C(H,V) Ku(L,R)": the bands and polarisations known, or "" when none.
 std::string DescribeBands(const Satellite& satellite);
 
