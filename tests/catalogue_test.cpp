@@ -174,7 +174,8 @@ TEST_F(Folder, NamesMatchIgnoringCaseBlanksAndDashes) {
   ASSERT_TRUE(abs);
   EXPECT_EQ(Named("ABS-1"), abs);
   EXPECT_EQ(Named("ABS2"), abs);
-  EXPECT_EQ(abs->former_names, (std::vector<std::string>{"ABS-1", "ABS2"}));
+  // ABS2-75.0E's older table spells ABS 2's own name: not a former one.
+  EXPECT_EQ(abs->former_names, (std::vector<std::string>{"ABS-1"}));
   EXPECT_EQ(Sorted(abs->files), FilesIn(DISHAIM_CATALOGUE_FIXTURE, "ABS"));
   // Bands stay with the table that carries them: ABS-1's C band is not ABS 2's.
   EXPECT_EQ(DescribeBands(*abs), "Ku(V)");

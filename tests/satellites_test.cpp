@@ -115,10 +115,10 @@ TEST(Today, NewestNamesTheSlot) {
     ASSERT_EQ(merged.size(), 3u);
     EXPECT_EQ(merged[0].name, "Apstar 7");
     EXPECT_EQ(DescribeBands(merged[0]), "C(H) Ku(V)");
-    EXPECT_EQ(merged[0].former_names, (std::vector<std::string>{"Telstar 10", "Telstar10"}));
+    EXPECT_EQ(merged[0].former_names, (std::vector<std::string>{"Telstar 10"}));
     EXPECT_EQ(merged[1].name, "Thaicom 5");
     EXPECT_EQ(DescribeBands(merged[1]), "Ku(V)");
-    EXPECT_EQ(merged[1].former_names, (std::vector<std::string>{"Thaicom 2", "Thaicom2"}));
+    EXPECT_EQ(merged[1].former_names, (std::vector<std::string>{"Thaicom 2"}));
     EXPECT_EQ(merged[2].name, "Thaicom 6");
     EXPECT_TRUE(merged[2].former_names.empty());
     EXPECT_EQ(Picked(FindSatellites(merged, "Telstar 10")), "Apstar 7 76.5E");

@@ -546,9 +546,11 @@ std::vector<Satellite> MergeSatellites(std::vector<Satellite> satellites) {
   for (const Group& group : groups) {
     Satellite into = std::move(satellites[entries[group.tables.front()].index]);
     std::set<std::string> seen(into.aliases.begin(), into.aliases.end());
-    std::set<std::string> seen_former;
+    // A former name once however its tables spell it ("Telstar 10",
+    // "Telstar10"), and never one the satellite still goes by.
+    std::set<std::string> former_keys;
     const auto add_former = [&](std::string name) {
-      if (!seen.count(name) && seen_former.insert(name).second) into.former_names.push_back(std::move(name));
+      if (!seen.count(name) && former_keys.insert(MatchKey(name)).second) into.former_names.push_back(std::move(name));
     };
     std::vector<std::string> former = std::move(into.former_names);
     into.former_names.clear();
@@ -573,6 +575,9 @@ std::vector<Satellite> MergeSatellites(std::vector<Satellite> satellites) {
                           std::make_move_iterator(s.files.end()));
       }
     }
+    std::set<std::string> own_keys;
+    for (const std::string& alias : into.aliases) own_keys.insert(MatchKey(alias));
+    std::erase_if(into.former_names, [&](const std::string& name) { return own_keys.count(MatchKey(name)) > 0; });
     merged.push_back(std::move(into));
   }
   return merged;
