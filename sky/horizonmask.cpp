@@ -68,4 +68,44 @@ bool HorizonMask::SetHeights(const std::vector<double>& heights) {
   return true;
 }
 
+std::vector<HorizonRun> HorizonMask::Runs() const {
+  std::vector<HorizonRun> runs;
+  // Begin where a run begins, so that none is cut at north.
+  const auto group = [this](int degree) { return std::ceil(heights_[static_cast<std::size_t>(Index(degree))]); };
+  int start = 0;
+  while (start < kDegrees && group(start - 1) == group(start)) ++start;
+  if (start == kDegrees) start = 0;
+  for (int k = 0; k < kDegrees; ++k) {
+    const int degree = Index(start + k);
+    const double h = heights_[static_cast<std::size_t>(degree)];
+    if (h == 0) continue;
+    if (!runs.empty() && runs.back().to == Index(degree - 1) && std::ceil(runs.back().height) == std::ceil(h)) {
+      runs.back().to = degree;
+      runs.back().height = std::max(runs.back().height, h);
+    } else {
+      runs.push_back(HorizonRun{degree, degree, h});
+    }
+  }
+  for (HorizonRun& run : runs) run.height = std::min(std::ceil(run.height * 10) / 10, 90.0);
+  return runs;
+}
+
+bool HorizonMask::SetRuns(const std::vector<HorizonRun>& runs) {
+  for (const HorizonRun& run : runs) {
+    if (run.from < 0 || run.from >= kDegrees || run.to < 0 || run.to >= kDegrees ||
+        !(run.height >= 0 && run.height <= 90)) {
+      return false;
+    }
+  }
+  BeginStroke();
+  heights_.fill(0);
+  for (const HorizonRun& run : runs) {
+    for (int degree = run.from;; degree = Index(degree + 1)) {
+      heights_[static_cast<std::size_t>(degree)] = run.height;
+      if (degree == run.to) break;
+    }
+  }
+  return true;
+}
+
 }  // namespace dishaim::sky

@@ -7,6 +7,17 @@
 
 namespace dishaim::sky {
 
+// A stretch of the horizon at one height, as a person measures it with a
+// compass and a clinometer: whole degrees of azimuth from `from` clockwise
+// to `to`, both included (from 350 to 10 runs through north), and the
+// height in degrees of elevation.
+struct HorizonRun {
+  int from = 0;
+  int to = 0;
+  double height = 0;
+  friend bool operator==(const HorizonRun&, const HorizonRun&) = default;
+};
+
 class HorizonMask {
  public:
   static constexpr int kDegrees = 360;
@@ -33,6 +44,18 @@ class HorizonMask {
   // value that is not a number from 0 to 90, is refused (false).
   std::vector<double> Heights() const;
   bool SetHeights(const std::vector<double>& heights);
+
+  // The horizon as runs, clockwise from the first clear degree after a
+  // clear one: neighbouring degrees whose heights round up to the same
+  // whole degree are one run, at the highest of them rounded up to a tenth
+  // of a degree, so that setting the runs never lowers the horizon. Clear
+  // degrees are in none.
+  std::vector<HorizonRun> Runs() const;
+  // Replaces the horizon with runs, a later run over an earlier one, and
+  // clear sky where none reaches, as one undoable step. A run with an end
+  // outside 0 to 359 or a height that is not a number from 0 to 90 refuses
+  // them all (false), changing nothing.
+  bool SetRuns(const std::vector<HorizonRun>& runs);
 
  private:
   static int Index(int degree) { return ((degree % kDegrees) + kDegrees) % kDegrees; }

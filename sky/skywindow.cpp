@@ -1,5 +1,6 @@
 #include "skywindow.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QButtonGroup>
 #include <QFileDialog>
@@ -36,8 +37,10 @@
 #include "chartview.h"
 #include "colours.h"
 #include "fonts.h"
+#include "horizontable.h"
 #include "placesearch.h"
 #include "satellitesearch.h"
+#include "skyaccessible.h"
 #include "skywords.h"
 
 namespace dishaim::sky {
@@ -122,6 +125,7 @@ SkyWindow::SkyWindow(QSettings* settings, Catalogue catalogue, const QString& ca
   palette.setColor(QPalette::Button, dishaim::ui::kButtonFace);
   setPalette(palette);
   setAutoFillBackground(true);
+  InstallSkyAccessibility();
 
   CreateSiteRow();
   CreateMotorRow();
@@ -171,6 +175,7 @@ void SkyWindow::CreateSiteRow() {
   date_->setAccessibleName(QStringLiteral("磁偏角的日期"));
   message_ = new QLabel(this);
   message_->setObjectName(QStringLiteral("message"));
+  message_->setAccessibleName(QStringLiteral("訊息"));
   message_->setWordWrap(true);
   // Two lines kept for it always, so that a message never pushes the chart
   // down; the whole text is in the tooltip.
@@ -220,6 +225,9 @@ void SkyWindow::CreateChartAndTable() {
   clear_ = new QPushButton(QStringLiteral("清除遮蔽(&C)"), this);
   clear_->setObjectName(QStringLiteral("clear"));
   clear_->setToolTip(QStringLiteral("清除畫好的遮蔽物"));
+  numbers_ = new QPushButton(QStringLiteral("遮蔽物數值(&N)…"), this);
+  numbers_->setObjectName(QStringLiteral("horizonNumbers"));
+  numbers_->setToolTip(QStringLiteral("以方位角範圍與高度讀出或輸入遮蔽物，例如用指北針與測斜儀量得的屋頂"));
   model_ = new QStandardItemModel(0, kColumns, this);
   model_->setHorizontalHeaderLabels({QStringLiteral("衛星"), QStringLiteral("經度"),
                                      QStringLiteral("方位角"), QStringLiteral("仰角"),
@@ -338,6 +346,7 @@ void SkyWindow::LayOut() {
   auto* maskButtons = new QHBoxLayout;
   maskButtons->addWidget(new QLabel(QStringLiteral("在圖上拖曳滑鼠，畫出擋住天空的遮蔽物。"), this));
   maskButtons->addStretch();
+  maskButtons->addWidget(numbers_);
   maskButtons->addWidget(undo_);
   maskButtons->addWidget(clear_);
 
@@ -367,6 +376,8 @@ void SkyWindow::LayOut() {
   split->addWidget(right);
   split->setStretchFactor(0, 3);
   split->setStretchFactor(1, 2);
+  split->handle(1)->setAccessibleName(QStringLiteral("天空圖與衛星表的分界"));
+  split->handle(1)->setAccessibleDescription(QStringLiteral("左右拖曳以改變天空圖與衛星表的寬度"));
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(site);
@@ -401,6 +412,7 @@ void SkyWindow::ConnectHandlers() {
   connect(search_, &SatelliteSearch::nameEntered, this, &SkyWindow::Satellite_Find);
   connect(undo_, &QPushButton::clicked, this, &SkyWindow::Undo_Click);
   connect(clear_, &QPushButton::clicked, this, &SkyWindow::ClearMask_Click);
+  connect(numbers_, &QPushButton::clicked, this, &SkyWindow::MaskNumbers_Click);
   auto* undoKey = new QShortcut(QKeySequence::Undo, this);
   connect(undoKey, &QShortcut::activated, this, &SkyWindow::Undo_Click);
   // A text box claims Ctrl+Z even with nothing of its own to undo.
@@ -514,6 +526,8 @@ void SkyWindow::Mask_Change() {
 void SkyWindow::UpdateMaskButtons() {
   undo_->setEnabled(mask_.CanUndo());
   clear_->setEnabled(!mask_.IsEmpty());
+  // A horizon belongs to a site: none to show or type without one.
+  numbers_->setEnabled(!mask_key_.isEmpty());
 }
 
 void SkyWindow::Stroke_Finish() { SaveMask(); }
@@ -528,6 +542,17 @@ void SkyWindow::Undo_Click() {
 void SkyWindow::ClearMask_Click() {
   if (mask_.IsEmpty()) return;
   mask_.Clear();
+  Mask_Change();
+  SaveMask();
+  view_->update();
+}
+
+// The horizon as rows of numbers; typed rows replace it as one step that
+// 復原遮蔽 undoes, and an untouched table leaves it as drawn.
+void SkyWindow::MaskNumbers_Click() {
+  HorizonTable numbers(mask_.Runs(), this);
+  if (numbers.exec() != QDialog::Accepted || !numbers.edited()) return;
+  if (!mask_.SetRuns(numbers.runs())) return;
   Mask_Change();
   SaveMask();
   view_->update();
@@ -612,6 +637,11 @@ void SkyWindow::Select(int satellite) {
   if (satellite == selected_) return;
   selected_ = satellite;
   view_->setSelected(satellite);
+  if (satellite >= 0) {
+    QAccessibleEvent chosen(view_, QAccessible::Selection);
+    chosen.setChild(PlaceOf(chart_, satellite));
+    QAccessible::updateAccessibility(&chosen);
+  }
   // The same row in the table, wherever sorting has put it.
   for (int row = 0; row < sorted_->rowCount(); ++row) {
     const QModelIndex index = sorted_->index(row, 0);
@@ -713,8 +743,15 @@ void SkyWindow::Rebuild() {
   for (const SkySatellite& s : chart_.unshown) {
     notes << QStringLiteral("%1 %2 在正南（北）方，但緯度太接近 0，角度無法計算。").arg(s.name, s.longitude);
   }
-  message_->setText(notes.join(QLatin1Char(' ')));
-  message_->setToolTip(message_->text());
+  const QString said = notes.join(QLatin1Char(' '));
+  // A new message is read out at once, wherever focus is.
+  if (said != message_->text() && !said.isEmpty()) {
+    message_->setText(said);
+    QAccessibleEvent alert(message_, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+  }
+  message_->setText(said);
+  message_->setToolTip(said);
   selected_ = -1;
   view_->setSelected(-1);
   // BuildChart has applied the horizon, and the table takes it from there.
@@ -726,6 +763,9 @@ void SkyWindow::Rebuild() {
   }
   if (selected_ < 0) ShowSelection();
   view_->chartChanged();
+  // The chart's places are others now.
+  QAccessibleEvent reorder(view_, QAccessible::ObjectReorder);
+  QAccessible::updateAccessibility(&reorder);
 }
 
 void SkyWindow::FillTable() {

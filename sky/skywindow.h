@@ -84,6 +84,7 @@ class SkyWindow : public QWidget {
   void Stroke_Finish();
   void Undo_Click();
   void ClearMask_Click();
+  void MaskNumbers_Click();
   void TableSelection_Change();
   void List_Choose();
   void List_Drop();
@@ -150,6 +151,7 @@ class SkyWindow : public QWidget {
   ChartView* view_ = nullptr;
   QPushButton* undo_ = nullptr;
   QPushButton* clear_ = nullptr;
+  QPushButton* numbers_ = nullptr;
   QStandardItemModel* model_ = nullptr;
   QSortFilterProxyModel* sorted_ = nullptr;
   QTableView* table_ = nullptr;
