@@ -128,10 +128,10 @@ void SevenSites() {
     int unnamed;  // places still left unnamed at either size: the goal is none
   };
   const Site sites[] = {
-      {"Taipei", "121.5", false, "25.05", true, 3},    {"Kaohsiung", "120.3", false, "22.6", true, 2},
+      {"Taipei", "121.5", false, "25.05", true, 2},    {"Kaohsiung", "120.3", false, "22.6", true, 1},
       {"Sydney", "151.2", false, "33.9", false, 0},    {"Quito", "78.5", true, "0.2", false, 0},
-      {"Honolulu", "157.9", true, "21.3", true, 0},    {"Reykjavik", "21.9", true, "64.1", true, 3},
-      {"Tromso", "18.9", false, "69.6", true, 3},
+      {"Honolulu", "157.9", true, "21.3", true, 0},    {"Reykjavik", "21.9", true, "64.1", true, 0},
+      {"Tromso", "18.9", false, "69.6", true, 0},
   };
   // The chart in the window at its first size, and dishaim-cli --chart's.
   const QSize sizes[] = {QSize(879, 563), QSize(960, 540)};
@@ -145,6 +145,18 @@ void SevenSites() {
       }
     }
   }
+}
+
+// The elevation nearest `elevation` at `azimuth` where a press meets open
+// sky, not a name: a press on a name selects and draws nothing.
+double OpenSky(const ChartView& view, double azimuth, double elevation) {
+  const ChartGeometry& g = view.chartLayout().geometry;
+  for (double step = 0; step < 30; step += 0.5) {
+    for (const double e : {elevation - step, elevation + step}) {
+      if (view.PlaceAt(g.ToPixel(azimuth, e).toPoint()) < 0) return e;
+    }
+  }
+  return elevation;
 }
 
 // The chart for a site typed into the window.
@@ -664,9 +676,10 @@ void SkyTest::dragOnTheChartDrawsTheHorizon() {
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   auto* view = window.findChild<ChartView*>();
   const ChartGeometry g = view->chartLayout().geometry;
-  QTest::mousePress(view, Qt::LeftButton, {}, g.ToPixel(200, 50).toPoint());
-  for (int a = 205; a <= 260; a += 5) QTest::mouseMove(view, g.ToPixel(a, 50).toPoint());
-  QTest::mouseRelease(view, Qt::LeftButton, {}, g.ToPixel(260, 50).toPoint());
+  const double e = OpenSky(*view, 200, 50);
+  QTest::mousePress(view, Qt::LeftButton, {}, g.ToPixel(200, e).toPoint());
+  for (int a = 205; a <= 260; a += 5) QTest::mouseMove(view, g.ToPixel(a, e).toPoint());
+  QTest::mouseRelease(view, Qt::LeftButton, {}, g.ToPixel(260, e).toPoint());
   int hidden = 0;
   for (const SkySatellite& s : window.chart().satellites) hidden += s.hidden;
   QVERIFY(hidden > 0);
@@ -1050,9 +1063,10 @@ void SkyTest::undoKeyWorksFromATextBox() {
   QVERIFY(QTest::qWaitForWindowActive(&window));
   auto* view = window.findChild<ChartView*>();
   const ChartGeometry g = view->chartLayout().geometry;
-  QTest::mousePress(view, Qt::LeftButton, {}, g.ToPixel(200, 50).toPoint());
-  for (int a = 205; a <= 260; a += 5) QTest::mouseMove(view, g.ToPixel(a, 50).toPoint());
-  QTest::mouseRelease(view, Qt::LeftButton, {}, g.ToPixel(260, 50).toPoint());
+  const double e = OpenSky(*view, 200, 50);
+  QTest::mousePress(view, Qt::LeftButton, {}, g.ToPixel(200, e).toPoint());
+  for (int a = 205; a <= 260; a += 5) QTest::mouseMove(view, g.ToPixel(a, e).toPoint());
+  QTest::mouseRelease(view, Qt::LeftButton, {}, g.ToPixel(260, e).toPoint());
   QVERIFY(!window.mask().IsEmpty());
   auto* text = window.findChild<QWidget*>(box);
   QVERIFY(text);
