@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QPixmap>
 #include <QPainterPath>
 #include <QSaveFile>
 #include <QSvgGenerator>
@@ -1000,58 +1001,119 @@ void PaintLegend(QPainter& painter, const ChartGeometry& g, const SkyChart& char
                 chart.extrapolated ? QStringLiteral("（推算）") : QString()));
 }
 
-void PaintPlaces(QPainter& painter, const ChartLayout& layout, const SkyChart& chart, int selected,
-                 int hovered) {
-  const ChartGeometry& g = layout.geometry;
-  const int selectedPlace = PlaceOf(chart, selected), hoveredPlace = PlaceOf(chart, hovered);
-  const auto dotOf = [&](int place) {
-    const SkySatellite& s = chart.satellites[chart.places[place].first];
-    return g.ToPixel(s.azimuth, s.elevation);
-  };
-  // Leaders first, under every dot and name; the marked place's on top.
+QPointF DotOf(const ChartLayout& layout, const SkyChart& chart, int place) {
+  const SkySatellite& s = chart.satellites[chart.places[static_cast<std::size_t>(place)].first];
+  return layout.geometry.ToPixel(s.azimuth, s.elevation);
+}
+
+// A name on a pale ground of its own, readable over the grid, the sun's
+// path and the brown of the horizon; outlined in `mark` when marked.
+void PaintName(QPainter& painter, const PlaceLabel& label, const SkyChart& chart, const QColor& ink,
+               const std::optional<QColor>& mark) {
+  painter.save();
+  painter.translate(label.centre);
+  painter.rotate(label.angle);
+  const QRectF box(QPointF(-label.size.width() / 2, -label.size.height() / 2), label.size);
+  painter.setPen(mark ? QPen(*mark, 1.2) : Qt::NoPen);
+  painter.setBrush(QColor(255, 255, 246, 225));
+  painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+  const SkySatellite& s = chart.satellites[chart.places[static_cast<std::size_t>(label.place)].first];
+  painter.setPen(mark == kSelected ? kSelected : StyleOf(chart, s) == DotStyle::kInSight ? ink : QColor(90, 90, 90));
+  painter.drawText(box, Qt::AlignCenter, label.text);
+  painter.restore();
+}
+
+// Every place unmarked: leaders under every dot and name.
+void PaintPlaces(QPainter& painter, const ChartLayout& layout, const SkyChart& chart) {
+  painter.setPen(QPen(kLeader, 1));
   for (const PlaceLabel& label : layout.labels) {
-    if (!label.HasLeader() || label.place == selectedPlace || label.place == hoveredPlace) continue;
-    painter.setPen(QPen(kLeader, 1));
-    painter.drawLine(label.leader);
+    if (label.HasLeader()) painter.drawLine(label.leader);
   }
   for (int i = 0; i < static_cast<int>(chart.places.size()); ++i) {
-    const QPointF p = dotOf(i);
-    if (!g.plot().contains(p)) continue;
+    const QPointF p = DotOf(layout, chart, i);
+    if (!layout.geometry.plot().contains(p)) continue;
     PaintDot(painter, p, StyleOf(chart, chart.satellites[chart.places[i].first]));
   }
   painter.setFont(FontFor(kLabelFont));
-  for (const PlaceLabel& label : layout.labels) {
-    const SkySatellite& s = chart.satellites[chart.places[label.place].first];
-    const bool marked = label.place == selectedPlace || label.place == hoveredPlace;
-    const QColor mark = label.place == selectedPlace ? kSelected : kInk;
-    if (marked && label.HasLeader()) {
-      painter.setPen(QPen(mark, 2));
-      painter.drawLine(label.leader);
-    }
-    // On a pale ground of its own, readable over the grid, the sun's path
-    // and the brown of the horizon.
-    painter.save();
-    painter.translate(label.centre);
-    painter.rotate(label.angle);
-    const QRectF box(QPointF(-label.size.width() / 2, -label.size.height() / 2), label.size);
-    painter.setPen(marked ? QPen(mark, 1.2) : Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 246, 225));
-    painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    const DotStyle style = StyleOf(chart, s);
-    painter.setPen(label.place == selectedPlace ? kSelected
-                   : style == DotStyle::kInSight ? kInk
-                                                 : QColor(90, 90, 90));
-    painter.drawText(box, Qt::AlignCenter, label.text);
-    painter.restore();
-  }
-  for (const int place : {hoveredPlace, selectedPlace}) {
+  for (const PlaceLabel& label : layout.labels) PaintName(painter, label, chart, kInk, std::nullopt);
+}
+
+// The hovered and the selected place over the rest: a bold leader, the
+// name outlined, a ring round the dot.
+void PaintMarks(QPainter& painter, const ChartLayout& layout, const SkyChart& chart, int selected, int hovered) {
+  painter.setFont(FontFor(kLabelFont));
+  const int selectedPlace = PlaceOf(chart, selected);
+  for (const int place : {PlaceOf(chart, hovered), selectedPlace}) {
     if (place < 0) continue;
-    const QPointF p = dotOf(place);
-    if (!g.plot().contains(p)) continue;
-    painter.setPen(QPen(place == selectedPlace ? kSelected : kInk, 1.5));
+    const QColor mark = place == selectedPlace ? kSelected : kInk;
+    const int l = layout.label_of[static_cast<std::size_t>(place)];
+    if (l >= 0) {
+      const PlaceLabel& label = layout.labels[static_cast<std::size_t>(l)];
+      if (label.HasLeader()) {
+        painter.setPen(QPen(mark, 2));
+        painter.drawLine(label.leader);
+      }
+      PaintName(painter, label, chart, kInk, mark);
+    }
+    const QPointF p = DotOf(layout, chart, place);
+    if (!layout.geometry.plot().contains(p)) continue;
+    painter.setPen(QPen(mark, 1.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(PointRect(p).adjusted(-3, -3, 3, 3));
   }
+}
+
+QRectF AreaOf(const ChartGeometry& g) {
+  return g.plot().adjusted(-kLeftMargin, -kTopMargin, kRightMargin, kBottomMargin);
+}
+
+// What lies under the drawn horizon: the grounds, the legend and the scales.
+void PaintUnder(QPainter& painter, const ChartGeometry& g, const SkyChart& chart) {
+  painter.fillRect(AreaOf(g), dishaim::ui::kButtonFace);
+  painter.fillRect(g.plot(), kSky);
+  const double horizon = g.ToPixel(g.centre(), 0).y();
+  if (horizon < g.plot().bottom()) {
+    painter.fillRect(QRectF(QPointF(g.plot().left(), horizon), g.plot().bottomRight()), QColor(236, 232, 220));
+  }
+  PaintLegend(painter, g, chart);
+  PaintScales(painter, g, chart);
+}
+
+// What lies over it: the sun's path, the arc, the places and the plot's frame.
+void PaintOver(QPainter& painter, const ChartLayout& layout, const SkyChart& chart) {
+  const ChartGeometry& g = layout.geometry;
+  painter.save();
+  painter.setClipRect(g.plot());
+  PaintSunPath(painter, g, chart);
+  PaintArc(painter, g, chart);
+  PaintPlaces(painter, layout, chart);
+  painter.restore();
+  painter.setPen(QPen(kGrid.darker(130), 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(g.plot());
+}
+
+void PaintProblem(QPainter& painter, const ChartGeometry& g, const SkyChart& chart) {
+  painter.fillRect(AreaOf(g), dishaim::ui::kButtonFace);
+  painter.fillRect(g.plot(), kSky);
+  painter.setFont(FontFor(kMessageFont));
+  painter.setPen(kInk);
+  painter.drawText(g.plot().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap, ProblemText(chart));
+}
+
+void PaintClippedMask(QPainter& painter, const ChartGeometry& g, const HorizonMask& mask) {
+  painter.save();
+  painter.setClipRect(g.plot());
+  PaintMask(painter, g, mask);
+  painter.restore();
+}
+
+void PaintClippedMarks(QPainter& painter, const ChartLayout& layout, const SkyChart& chart, int selected,
+                       int hovered) {
+  painter.save();
+  painter.setClipRect(layout.geometry.plot());
+  PaintMarks(painter, layout, chart, selected, hovered);
+  painter.restore();
 }
 
 }  // namespace
@@ -1059,36 +1121,57 @@ void PaintPlaces(QPainter& painter, const ChartLayout& layout, const SkyChart& c
 void PaintChart(QPainter& painter, const ChartLayout& layout, const SkyChart& chart,
                 const HorizonMask& mask, int selected, int hovered) {
   const ChartGeometry& g = layout.geometry;
-  const QRectF area = g.plot().adjusted(-kLeftMargin, -kTopMargin, kRightMargin, kBottomMargin);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.fillRect(area, dishaim::ui::kButtonFace);
-  painter.fillRect(g.plot(), kSky);
   if (chart.problem != ChartProblem::kNone) {
-    painter.setFont(FontFor(kMessageFont));
-    painter.setPen(kInk);
-    painter.drawText(g.plot().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
-                     ProblemText(chart));
-    painter.restore();
+    PaintProblem(painter, g, chart);
+  } else {
+    PaintUnder(painter, g, chart);
+    PaintClippedMask(painter, g, mask);
+    PaintOver(painter, layout, chart);
+    PaintClippedMarks(painter, layout, chart, selected, hovered);
+  }
+  painter.restore();
+}
+
+void ChartPainter::Paint(QPainter& painter, const ChartLayout& layout, const SkyChart& chart,
+                         const HorizonMask& mask, int selected, int hovered) {
+  const ChartGeometry& g = layout.geometry;
+  if (chart.problem != ChartProblem::kNone) {
+    PaintChart(painter, layout, chart, mask, selected, hovered);
     return;
   }
-  // Below the horizon, the ground.
-  const double horizon = g.ToPixel(g.centre(), 0).y();
-  if (horizon < g.plot().bottom()) {
-    painter.fillRect(QRectF(QPointF(g.plot().left(), horizon), g.plot().bottomRight()), QColor(236, 232, 220));
+  const QRectF area = AreaOf(g);
+  const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+  const QSize pixels = (area.size() * ratio).toSize();
+  const auto layer = [&](QPixmap& picture, const auto& paint) {
+    picture = QPixmap(pixels);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-area.topLeft());
+    paint(p);
+  };
+  // The dots and names of the hidden are drawn their own way: a stroke
+  // that hides or uncovers one changes the upper picture.
+  std::vector<bool> hidden;
+  for (const SkySatellite& s : chart.satellites) hidden.push_back(s.hidden);
+  if (!valid_ || under_.size() != pixels) {
+    layer(under_, [&](QPainter& p) { PaintUnder(p, g, chart); });
+    valid_ = false;
   }
-  PaintLegend(painter, g, chart);
-  PaintScales(painter, g, chart);
+  if (!valid_ || hidden != hidden_) {
+    layer(over_, [&](QPainter& p) { PaintOver(p, layout, chart); });
+    hidden_ = std::move(hidden);
+    valid_ = true;
+  }
   painter.save();
-  painter.setClipRect(g.plot());
-  PaintMask(painter, g, mask);
-  PaintSunPath(painter, g, chart);
-  PaintArc(painter, g, chart);
-  PaintPlaces(painter, layout, chart, selected, hovered);
-  painter.restore();
-  painter.setPen(QPen(kGrid.darker(130), 1));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(g.plot());
+  painter.drawPixmap(area.topLeft(), under_);
+  painter.setRenderHint(QPainter::Antialiasing);
+  PaintClippedMask(painter, g, mask);
+  painter.drawPixmap(area.topLeft(), over_);
+  PaintClippedMarks(painter, layout, chart, selected, hovered);
   painter.restore();
 }
 
