@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -184,6 +185,13 @@ class SkyTest : public QObject {
   void everyPlaceNamedClearly_data();
   void everyPlaceNamedClearly();
   void aPlaceHasOneDotAndOneName();
+  void wheelZoomKeepsThePointUnderThePointer_data();
+  void wheelZoomKeepsThePointUnderThePointer();
+  void keysZoomAndComeBack_data();
+  void keysZoomAndComeBack();
+  void zoomingInNamesWhatDidNotFit();
+  void pressOnANameOrTheSky_data();
+  void pressOnANameOrTheSky();
   void theScaleFitsTheArc_data();
   void theScaleFitsTheArc();
   void badSitesSayWhy_data();
@@ -437,6 +445,144 @@ void SkyTest::aPlaceHasOneDotAndOneName() {
   const int label = layout.label_of[static_cast<std::size_t>(place)];
   QVERIFY(label >= 0);
   QCOMPARE(layout.PlaceAt(chart, layout.labels[static_cast<std::size_t>(label)].centre), place);
+}
+
+void SkyTest::wheelZoomKeepsThePointUnderThePointer_data() {
+  QTest::addColumn<QPointF>("at");  // as fractions of the plot
+  QTest::addColumn<int>("notches");
+  QTest::newRow("middle, one in") << QPointF(0.5, 0.5) << 1;
+  QTest::newRow("near the left end, three in") << QPointF(0.1, 0.7) << 3;
+  QTest::newRow("high on the right, two in") << QPointF(0.8, 0.15) << 2;
+  QTest::newRow("in, then one out") << QPointF(0.3, 0.4) << -1;
+}
+
+// The sky under the pointer stays under it as the wheel turns.
+void SkyTest::wheelZoomKeepsThePointUnderThePointer() {
+  QFETCH(QPointF, at);
+  QFETCH(int, notches);
+  const SkyChart chart = Chart(Site("121.5", false, "25.05", true), DebianFixture(), {});
+  HorizonMask mask;
+  ChartView view(&chart, &mask);
+  view.resize(879, 563);
+  view.chartChanged();
+  if (notches < 0) view.zoomAbout(3, view.chartLayout().geometry.plot().center());
+  const QRectF plot = view.chartLayout().geometry.plot();
+  const QPointF pixel(plot.left() + at.x() * plot.width(), plot.top() + at.y() * plot.height());
+  const QPointF before = view.chartLayout().geometry.ToSkyClamped(pixel);
+  const SkyRect was = view.view();
+  QWheelEvent wheel(pixel, view.mapToGlobal(pixel), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&view, &wheel);
+  QVERIFY(notches > 0 ? view.view().Width() < was.Width() : view.view().Width() > was.Width());
+  const QPointF after = view.chartLayout().geometry.ToSkyClamped(pixel);
+  QVERIFY2(std::fabs(std::remainder(after.x() - before.x(), 360.0)) < 1e-6 && std::fabs(after.y() - before.y()) < 1e-6,
+           qPrintable(QStringLiteral("%1,%2 became %3,%4").arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
+}
+
+void SkyTest::keysZoomAndComeBack_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("closer");  // 1 closer, -1 farther, 0 the whole arc
+  QTest::newRow("+") << int(Qt::Key_Plus) << 1;
+  QTest::newRow("= (+ without shift)") << int(Qt::Key_Equal) << 1;
+  QTest::newRow("-") << int(Qt::Key_Minus) << -1;
+  QTest::newRow("0") << int(Qt::Key_0) << 0;
+  QTest::newRow("Home") << int(Qt::Key_Home) << 0;
+}
+
+// From a zoomed chart, + and = come closer, - goes farther, 0 and Home
+// show the whole arc again.
+void SkyTest::keysZoomAndComeBack() {
+  QFETCH(int, key);
+  QFETCH(int, closer);
+  const SkyChart chart = Chart(Site("18.9", false, "69.6", true), DebianFixture(), {});
+  HorizonMask mask;
+  ChartView view(&chart, &mask);
+  view.resize(879, 563);
+  view.chartChanged();
+  const SkyRect whole = view.view();
+  QCOMPARE(whole, FitArc(chart));
+  view.zoomAbout(2.5, view.chartLayout().geometry.plot().center() + QPointF(60, 20));
+  const SkyRect was = view.view();
+  QVERIFY(was.Width() < whole.Width());
+  QTest::keyClick(&view, static_cast<Qt::Key>(key));
+  if (closer == 0) {
+    QCOMPARE(view.view(), whole);
+  } else {
+    QVERIFY(closer > 0 ? view.view().Width() < was.Width() : view.view().Width() > was.Width());
+  }
+}
+
+// A place left unnamed on the whole arc is named once the chart comes
+// closer about it.
+void SkyTest::zoomingInNamesWhatDidNotFit() {
+  const SkyChart chart = Chart(Site("121.5", false, "25.05", true), DebianFixture(), {});
+  HorizonMask mask;
+  ChartView view(&chart, &mask);
+  view.resize(960, 540);
+  view.chartChanged();
+  std::vector<int> unnamed;
+  for (int p = 0; p < static_cast<int>(chart.places.size()); ++p) {
+    if (view.chartLayout().label_of[static_cast<std::size_t>(p)] < 0) unnamed.push_back(p);
+  }
+  if (unnamed.empty()) QSKIP("every place is named on the whole arc");
+  for (const int p : unnamed) {
+    view.setView(FitArc(chart));
+    const SkySatellite& s = chart.satellites[chart.places[static_cast<std::size_t>(p)].first];
+    view.zoomAbout(2, view.chartLayout().geometry.ToPixel(s.azimuth, s.elevation));
+    QVERIFY2(view.chartLayout().label_of[static_cast<std::size_t>(p)] >= 0,
+             qPrintable(PlaceName(chart, chart.places[static_cast<std::size_t>(p)])));
+  }
+}
+
+void SkyTest::pressOnANameOrTheSky_data() {
+  QTest::addColumn<bool>("onName");
+  QTest::addColumn<double>("zoom");
+  QTest::newRow("a name, whole arc") << true << 1.0;
+  QTest::newRow("a name, zoomed") << true << 3.0;
+  QTest::newRow("open sky, whole arc") << false << 1.0;
+  QTest::newRow("open sky, zoomed") << false << 3.0;
+}
+
+// A press on a name selects its satellite and draws no horizon however the
+// mouse then moves; a drag from the open sky draws it, zoomed or not.
+void SkyTest::pressOnANameOrTheSky() {
+  QFETCH(bool, onName);
+  QFETCH(double, zoom);
+  const SkyChart chart = Chart(Site("121.5", false, "25.05", true), DebianFixture(), {});
+  HorizonMask mask;
+  ChartView view(&chart, &mask);
+  view.resize(879, 563);
+  view.chartChanged();
+  view.zoomAbout(zoom, view.chartLayout().geometry.plot().center() + QPointF(150, 0));
+  QSignalSpy clicked(&view, &ChartView::satelliteClicked);
+  const ChartLayout& layout = view.chartLayout();
+  QPoint press;
+  int expected = -1;
+  if (onName) {
+    QVERIFY(!layout.labels.empty());
+    // A name away from its dot: the press meets the name, not a dot.
+    const auto far = std::max_element(layout.labels.begin(), layout.labels.end(), [](const auto& a, const auto& b) {
+      return a.leader.length() < b.leader.length();
+    });
+    press = far->centre.toPoint();
+    expected = chart.places[static_cast<std::size_t>(far->place)].first;
+    QCOMPARE(view.PlaceAt(press), far->place);
+  } else {
+    const QPointF sky = layout.geometry.ToSkyClamped(layout.geometry.plot().center());
+    press = layout.geometry.ToPixel(sky.x(), OpenSky(view, sky.x(), sky.y())).toPoint();
+    QCOMPARE(view.PlaceAt(press), -1);
+  }
+  QTest::mousePress(&view, Qt::LeftButton, {}, press);
+  for (int dx = 5; dx <= 60; dx += 5) QTest::mouseMove(&view, press + QPoint(dx, 0));
+  QTest::mouseRelease(&view, Qt::LeftButton, {}, press + QPoint(60, 0));
+  if (onName) {
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.front().front().toInt(), expected);
+    QVERIFY(mask.IsEmpty());
+  } else {
+    QCOMPARE(clicked.count(), 0);
+    QVERIFY(!mask.IsEmpty());
+  }
 }
 
 void SkyTest::theScaleFitsTheArc_data() {
