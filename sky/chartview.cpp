@@ -30,7 +30,7 @@ QString PlaceFigures(const SkyChart& chart, int place) {
   }
   return QStringLiteral("%1\n%2\n方位角 %3　仰角 %4\n極化角 %5　磁方位角 %6°\n距離 %7 km%8")
       .arg(s.longitude, names.join(QLatin1Char('\n')), s.azimuth_text, s.elevation_text)
-      .arg(SkewText(s.skew))
+      .arg(SkewWords(s))
       .arg(FixedText(s.bearing, 2))
       .arg(FixedText(s.range_km, 1))
       .arg(s.hidden ? QStringLiteral("\n被遮蔽") : QString());

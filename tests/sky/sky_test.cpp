@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -1421,6 +1422,16 @@ void SkyTest::circularPolarisationNeedsNoSkew() {
   QCOMPARE(lnb->circular(), !drawn);
   auto* table = window.findChild<QTableView*>(QStringLiteral("satellites"));
   QCOMPARE(table->model()->index(0, SkyWindow::kSkew).data().toString() == QStringLiteral("圓極化"), !drawn);
+  // The chart's tooltip over the dot says the same.
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto* view = window.findChild<ChartView*>();
+  const SkySatellite& s = window.chart().satellites[0];
+  QTest::mouseMove(view, QPoint(1, 1));  // from elsewhere, as a pointer comes
+  QTest::mouseMove(view, view->chartLayout().geometry.ToPixel(s.azimuth, s.elevation).toPoint());
+  QTRY_VERIFY(QToolTip::isVisible());
+  QVERIFY2(QToolTip::text().contains(panel.trimmed()), qPrintable(QToolTip::text()));
+  QToolTip::hideText();
 }
 
 void SkyTest::messagesAboutWhatWasUsed_data() {
