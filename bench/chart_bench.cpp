@@ -53,6 +53,28 @@ void BM_ChartRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartRepaint)->Unit(benchmark::kMillisecond);
 
+// The window's repaint: the layers under and over the drawn horizon kept
+// as pictures, made on the first paint only; each repaint draws the
+// horizon as a drag has just changed it, and the marks.
+void BM_ChartWindowRepaint(benchmark::State& state) {
+  const std::vector<dishaim::Satellite> catalogue = Catalogue();
+  dishaim::sky::HorizonMask mask;
+  mask.BeginStroke();
+  mask.DrawSegment(200, 30, 250, 40);
+  const dishaim::sky::SkyChart chart = dishaim::sky::BuildChart(Taipei(), kDay, catalogue, mask);
+  QImage image(879, 563, QImage::Format_ARGB32_Premultiplied);
+  const dishaim::sky::ChartLayout layout = dishaim::sky::LayOutChart(chart, QRectF(image.rect()));
+  dishaim::sky::ChartPainter pictures;
+  double height = 40;
+  for (auto _ : state) {
+    mask.DrawSegment(250, height, 260, height + 1);
+    height = height > 60 ? 40 : height + 1;
+    QPainter painter(&image);
+    pictures.Paint(painter, layout, chart, mask, 3, 5);
+  }
+}
+BENCHMARK(BM_ChartWindowRepaint)->Unit(benchmark::kMillisecond);
+
 // Placing every place's name, as a new site, size or zoom causes.
 void BM_ChartLayout(benchmark::State& state) {
   const std::vector<dishaim::Satellite> catalogue = Catalogue();

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QPixmap>
 #include <QPainterPath>
 #include <QSaveFile>
 #include <QSvgGenerator>
@@ -13,6 +14,7 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <deque>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
@@ -92,8 +94,9 @@ SkyRect FitArc(const SkyChart& chart) {
   SkyRect r;
   r.right = std::min(180.0, half * 1.38 + 2);
   r.left = -r.right;
-  // A strip below the horizon, for the names of the places low on the arc.
-  r.bottom = -(peak * 0.07 + 0.4);
+  // A strip below the horizon, for the names of the places low on the arc,
+  // where the arc's ends crowd most.
+  r.bottom = -(peak * 0.2 + 0.4);
   r.top = std::min(90.0, peak * 1.5 + 1);
   return r;
 }
@@ -317,6 +320,12 @@ bool SegmentMeetsBox(QPointF a, QPointF b, const TurnedBox& box) {
   return SegmentHitsRect(local(a), local(b), QRectF(-box.hu, -box.hv, 2 * box.hu, 2 * box.hv));
 }
 
+// `d` turned by `degrees`, clockwise on the screen.
+QPointF Turned(QPointF d, double degrees) {
+  const double a = degrees * std::numbers::pi / 180;
+  return QPointF(d.x() * std::cos(a) - d.y() * std::sin(a), d.x() * std::sin(a) + d.y() * std::cos(a));
+}
+
 QPointF Unit(QPointF d) {
   const double length = std::hypot(d.x(), d.y());
   return length > 0 ? d / length : QPointF(0, -1);
@@ -365,29 +374,42 @@ class Labeller {
     boxes_.resize(dots_.size());
     leaders_.resize(dots_.size());
     placed_.assign(dots_.size(), false);
+    lean_.assign(dots_.size(), 0);
   }
 
-  std::vector<PlaceLabel> Run() {
-    std::vector<int> shown;
+  // The first placing: each name along the arc in its turn, then any left
+  // over wherever a free spot is found.
+  void Place() {
     for (int i = 0; i < static_cast<int>(dots_.size()); ++i) {
-      if (plot_.contains(dots_[i])) shown.push_back(i);
+      if (plot_.contains(dots_[i])) shown_.push_back(i);
     }
-    if (arc_.size() >= 2) AlongTheArc(shown);
+    if (arc_.size() >= 2) AlongTheArc(shown_);
     for (const bool arc_free : {true, false}) {
-      for (const int i : shown) {
+      for (const int i : shown_) {
         if (!placed_[i]) Anywhere(i, arc_free);
       }
     }
-    // Moving neighbours costs a search each: worth it for the last few only.
-    const auto left = std::count_if(shown.begin(), shown.end(), [&](int i) { return !placed_[i]; });
-    for (const int i : shown) {
-      if (!placed_[i] && left <= kFewLeft) Repair(i, shown);
+  }
+
+  // Places in the plot still unnamed.
+  std::ptrdiff_t Left() const {
+    return std::count_if(shown_.begin(), shown_.end(), [&](int i) { return !placed_[i]; });
+  }
+
+  // The last few names, by moving their neighbours' names: a search each.
+  void Mend() {
+    for (const int i : shown_) {
+      if (!placed_[i]) Repair(i, shown_, 1);
     }
-    for (const int i : shown) {
+  }
+
+  // The names as placed, each set upright beside its dot where there is room.
+  std::vector<PlaceLabel> Labels() {
+    for (const int i : shown_) {
       if (placed_[i]) Upright(i);
     }
     std::vector<PlaceLabel> labels;
-    for (const int i : shown) {
+    for (const int i : shown_) {
       if (!placed_[i]) continue;
       const TurnedBox& b = boxes_[i];
       PlaceLabel label;
@@ -459,10 +481,26 @@ class Labeller {
       at[i] = AlongOf(dots_[i]);
       const int a = tuning_.first_side, b = 1 - a;
       int side = at[i] - last[a] >= breadth_ ? a : at[i] - last[b] >= breadth_ ? b : last[0] <= last[1] ? 0 : 1;
-      // A name that cannot fit the plot on one side goes on the other.
+      // A name that cannot fit the plot on one side goes on the other, or
+      // where neither has room, leans over: long names by the arc's ends
+      // meet the plot's edge.
       const auto [p, out] = ArcAt(at[i]);
-      const QPointF d = side == 0 ? out : -out;
-      if (!plot_.contains(Reaching(i, p + d * kLed, d, false).Bounds())) side = 1 - side;
+      const auto fits = [&](int on, double lean) {
+        const QPointF d = Turned(on == 0 ? out : -out, lean);
+        return plot_.contains(Reaching(i, p + d * kLed, d, false).Bounds());
+      };
+      const auto leaning = [&](int on) -> std::optional<double> {
+        for (const double lean : {0, 25, -25, 45, -45}) {
+          if (fits(on, lean)) return lean;
+        }
+        return std::nullopt;
+      };
+      std::optional<double> lean = leaning(side);
+      if (!fits(side, 0) && fits(1 - side, 0)) {
+        side = 1 - side;
+        lean = 0;
+      }
+      lean_[i] = lean.value_or(0);
       sides[side].push_back(i);
       last[side] = at[i];
     }
@@ -479,7 +517,7 @@ class Labeller {
           for (const double shift : {0.0, 0.5, -0.5, 1.0, -1.0, 1.5, -1.5}) {
             const double s = wanted[k] + shift * spacing;
             const auto [p, out] = ArcAt(s);
-            const QPointF d = side == 0 ? out : -out;
+            const QPointF d = Turned(side == 0 ? out : -out, lean_[i]);
             const bool moved = std::fabs(s - at[i]) > 1.5;
             const QPointF anchor = p + d * (moved ? kLed : kBeside);
             const TurnedBox b = Reaching(i, anchor, d, false);
@@ -530,49 +568,73 @@ class Labeller {
     return wanted;
   }
 
-  // The nearest free spot round the dot, on a leader if need be.
-  void Anywhere(int i, bool arc_free) {
-    const QPointF p = dots_[i];
-    const auto [onArc, out] = ArcAt(AlongOf(p));
-    struct Candidate {
-      double cost;
-      QPointF d;
-      double length;
-      bool upright;
-    };
-    std::vector<Candidate> candidates;
+  // Where a name may go round its dot: a direction turned from the way out
+  // of the arc, a leader's length, and how the box meets the leader's end.
+  enum class Attach { kCentred, kEnd, kCorner };
+  struct Spot {
+    double cost;
+    int side, turn;
+    double length;
+    bool upright;
+    Attach attach;
+  };
+
+  // Every spot, the cheapest first: short leaders, near the way out, on
+  // the outside, upright, the box centred on its leader.
+  static std::vector<Spot> Spots() {
+    std::vector<Spot> spots;
     for (const int side : {1, -1}) {
       for (int turn = -90; turn <= 90; turn += 10) {
-        const double a = turn * std::numbers::pi / 180;
-        const QPointF d(side * (out.x() * std::cos(a) - out.y() * std::sin(a)),
-                        side * (out.x() * std::sin(a) + out.y() * std::cos(a)));
         for (double length = 0; length <= kLongestLeader - 4; length += length < 20 ? 5 : 7) {
-          for (const bool upright : {true, false}) {
-            candidates.push_back({length + 0.3 * std::abs(turn) + (side < 0 ? 10 : 0) + (upright ? 0 : 6), d,
-                                  length, upright});
+          const double cost = length + 0.3 * std::abs(turn) + (side < 0 ? 10 : 0);
+          spots.push_back({cost + 6, side, turn, length, false, Attach::kCentred});
+          for (const Attach attach : {Attach::kCentred, Attach::kEnd, Attach::kCorner}) {
+            // A box to one side of its leader only where the leader has one.
+            if (attach != Attach::kCentred && length == 0) continue;
+            spots.push_back({cost + (attach == Attach::kCentred ? 0 : 8), side, turn, length, true, attach});
           }
         }
       }
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
-    for (const Candidate& c : candidates) {
-      const QPointF anchor = p + c.d * (kPointRadius + 3 + c.length);
-      const QLineF leader = c.length > 0 ? QLineF(p + c.d * (kPointRadius + 1), anchor) : QLineF();
-      if (TryTake(i, Reaching(i, anchor, c.d, c.upright), leader, arc_free)) return;
+    std::stable_sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) { return a.cost < b.cost; });
+    return spots;
+  }
+
+  // The nearest free spot round the dot, on a leader if need be.
+  void Anywhere(int i, bool arc_free) {
+    static const std::vector<Spot> kSpots = Spots();
+    const QPointF p = dots_[i];
+    const QPointF out = ArcAt(AlongOf(p)).second;
+    for (const Spot& spot : kSpots) {
+      const double a = spot.turn * std::numbers::pi / 180;
+      const QPointF d(spot.side * (out.x() * std::cos(a) - out.y() * std::sin(a)),
+                      spot.side * (out.x() * std::sin(a) + out.y() * std::cos(a)));
+      const QPointF anchor = p + d * (kPointRadius + 3 + spot.length);
+      const QLineF leader = spot.length > 0 ? QLineF(p + d * (kPointRadius + 1), anchor) : QLineF();
+      TurnedBox box = Reaching(i, anchor, d, spot.upright);
+      if (spot.attach != Attach::kCentred) {
+        // The leader meets the box's near end, or its corner: the box lies
+        // beyond the leader's end, clear of it.
+        const double across = d.x() >= 0 ? 1 : -1, upDown = d.y() >= 0 ? 1 : -1;
+        box.c = anchor + QPointF(across * box.hu, spot.attach == Attach::kCorner ? upDown * box.hv : 0);
+      }
+      if (TryTake(i, box, leader, arc_free)) return;
     }
   }
 
   // Makes room for a name left out by moving one of its neighbours' names
-  // elsewhere: the nearest first.
-  void Repair(int i, const std::vector<int>& shown) {
+  // elsewhere, the nearest first; where that neighbour then finds no room,
+  // by moving one of its own neighbours in turn, `depth` times over.
+  bool Repair(int i, const std::vector<int>& shown, int depth) {
     std::vector<int> near;
     for (const int j : shown) {
       if (placed_[j]) near.push_back(j);
     }
     const auto distance = [&](int j) { return QLineF(dots_[i], dots_[j]).length(); };
-    std::stable_sort(near.begin(), near.end(), [&](int a, int b) { return distance(a) < distance(b); });
-    if (near.size() > 8) near.resize(8);
+    const std::size_t kNearest = 6;
+    std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(std::min(kNearest, near.size())),
+                      near.end(), [&](int a, int b) { return distance(a) < distance(b); });
+    if (near.size() > kNearest) near.resize(kNearest);
     for (const int j : near) {
       const TurnedBox box = boxes_[j];
       const QLineF leader = leaders_[j];
@@ -580,7 +642,7 @@ class Labeller {
       Anywhere(i, false);
       if (placed_[i]) {
         Anywhere(j, false);
-        if (placed_[j]) return;
+        if (placed_[j] || (depth > 0 && Repair(j, shown, depth - 1))) return true;
         placed_[i] = false;
       }
       // Back as it was: its box and leader are still filed.
@@ -588,6 +650,7 @@ class Labeller {
       leaders_[j] = leader;
       placed_[j] = true;
     }
+    return false;
   }
 
   // A turned name with no leader set upright beside its dot, where that is free.
@@ -654,6 +717,7 @@ class Labeller {
 
   Tuning tuning_;
   QRectF plot_;
+  std::vector<int> shown_;  // places whose dots are in the plot
   double breadth_;
   std::vector<QPointF> dots_;
   std::vector<QString> texts_;
@@ -663,6 +727,8 @@ class Labeller {
   std::vector<TurnedBox> boxes_;
   std::vector<QLineF> leaders_;
   std::vector<bool> placed_;
+  // Degrees a name along the arc leans from square to it, to fit the plot.
+  std::vector<double> lean_;
   Grid dots_grid_, names_grid_, leaders_grid_, arc_grid_;
 };
 
@@ -679,23 +745,32 @@ QPolygonF PlaceLabel::Outline() const {
 std::vector<PlaceLabel> PlaceLabels(const SkyChart& chart, const ChartGeometry& g,
                                     const QFontMetricsF& metrics) {
   if (chart.places.empty()) return {};
-  std::ptrdiff_t shown = 0;
-  for (const SkyPlace& place : chart.places) {
-    const SkySatellite& s = chart.satellites[place.first];
-    shown += g.plot().contains(g.ToPixel(s.azimuth, s.elevation));
-  }
   // The closest spacing first; wider ones while some place is left unnamed.
-  std::vector<PlaceLabel> best;
-  for (const Labeller::Tuning tuning : {Labeller::Tuning{1, 14, 0}, Labeller::Tuning{1.2, 14, 0},
-                                        Labeller::Tuning{1, 26, 0}, Labeller::Tuning{1, 14, 1},
-                                        Labeller::Tuning{1.4, 20, 0}}) {
-    std::vector<PlaceLabel> labels = Labeller(chart, g, metrics, tuning).Run();
-    if (labels.size() > best.size()) best = std::move(labels);
-    const auto named = static_cast<std::ptrdiff_t>(best.size());
+  static constexpr Labeller::Tuning kTunings[] = {{1, 14, 0},   {1.2, 14, 0}, {1, 26, 0},
+                                                  {1, 14, 1},   {1.4, 20, 0}, {1.1, 8, 0},
+                                                  {1.2, 20, 1}, {1, 34, 0},   {1.3, 26, 1}};
+  std::deque<Labeller> tries;
+  for (const Labeller::Tuning& tuning : kTunings) {
+    Labeller& labeller = tries.emplace_back(chart, g, metrics, tuning);
+    labeller.Place();
+    if (labeller.Left() == 0) return labeller.Labels();
     // Other spacings help with a few names, not with a sky too full for them.
-    if (named == shown || named + kFewLeft < shown) break;
+    if (tries.size() == 1 && labeller.Left() > kFewLeft) return labeller.Labels();
   }
-  return best;
+  // Mending costs a search per name: the closest tries first, a few of them.
+  std::vector<Labeller*> closest;
+  for (Labeller& labeller : tries) closest.push_back(&labeller);
+  std::stable_sort(closest.begin(), closest.end(),
+                   [](const Labeller* a, const Labeller* b) { return a->Left() < b->Left(); });
+  constexpr std::size_t kMended = 4;
+  Labeller* best = closest.front();
+  for (std::size_t k = 0; k < std::min(kMended, closest.size()); ++k) {
+    if (closest[k]->Left() > kFewLeft) break;
+    closest[k]->Mend();
+    if (closest[k]->Left() < best->Left()) best = closest[k];
+    if (best->Left() == 0) break;
+  }
+  return best->Labels();
 }
 
 int ChartLayout::PlaceAt(const SkyChart& chart, const QPointF& pixel) const {
@@ -926,58 +1001,119 @@ void PaintLegend(QPainter& painter, const ChartGeometry& g, const SkyChart& char
                 chart.extrapolated ? QStringLiteral("（推算）") : QString()));
 }
 
-void PaintPlaces(QPainter& painter, const ChartLayout& layout, const SkyChart& chart, int selected,
-                 int hovered) {
-  const ChartGeometry& g = layout.geometry;
-  const int selectedPlace = PlaceOf(chart, selected), hoveredPlace = PlaceOf(chart, hovered);
-  const auto dotOf = [&](int place) {
-    const SkySatellite& s = chart.satellites[chart.places[place].first];
-    return g.ToPixel(s.azimuth, s.elevation);
-  };
-  // Leaders first, under every dot and name; the marked place's on top.
+QPointF DotOf(const ChartLayout& layout, const SkyChart& chart, int place) {
+  const SkySatellite& s = chart.satellites[chart.places[static_cast<std::size_t>(place)].first];
+  return layout.geometry.ToPixel(s.azimuth, s.elevation);
+}
+
+// A name on a pale ground of its own, readable over the grid, the sun's
+// path and the brown of the horizon; outlined in `mark` when marked.
+void PaintName(QPainter& painter, const PlaceLabel& label, const SkyChart& chart, const QColor& ink,
+               const std::optional<QColor>& mark) {
+  painter.save();
+  painter.translate(label.centre);
+  painter.rotate(label.angle);
+  const QRectF box(QPointF(-label.size.width() / 2, -label.size.height() / 2), label.size);
+  painter.setPen(mark ? QPen(*mark, 1.2) : Qt::NoPen);
+  painter.setBrush(QColor(255, 255, 246, 225));
+  painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+  const SkySatellite& s = chart.satellites[chart.places[static_cast<std::size_t>(label.place)].first];
+  painter.setPen(mark == kSelected ? kSelected : StyleOf(chart, s) == DotStyle::kInSight ? ink : QColor(90, 90, 90));
+  painter.drawText(box, Qt::AlignCenter, label.text);
+  painter.restore();
+}
+
+// Every place unmarked: leaders under every dot and name.
+void PaintPlaces(QPainter& painter, const ChartLayout& layout, const SkyChart& chart) {
+  painter.setPen(QPen(kLeader, 1));
   for (const PlaceLabel& label : layout.labels) {
-    if (!label.HasLeader() || label.place == selectedPlace || label.place == hoveredPlace) continue;
-    painter.setPen(QPen(kLeader, 1));
-    painter.drawLine(label.leader);
+    if (label.HasLeader()) painter.drawLine(label.leader);
   }
   for (int i = 0; i < static_cast<int>(chart.places.size()); ++i) {
-    const QPointF p = dotOf(i);
-    if (!g.plot().contains(p)) continue;
+    const QPointF p = DotOf(layout, chart, i);
+    if (!layout.geometry.plot().contains(p)) continue;
     PaintDot(painter, p, StyleOf(chart, chart.satellites[chart.places[i].first]));
   }
   painter.setFont(FontFor(kLabelFont));
-  for (const PlaceLabel& label : layout.labels) {
-    const SkySatellite& s = chart.satellites[chart.places[label.place].first];
-    const bool marked = label.place == selectedPlace || label.place == hoveredPlace;
-    const QColor mark = label.place == selectedPlace ? kSelected : kInk;
-    if (marked && label.HasLeader()) {
-      painter.setPen(QPen(mark, 2));
-      painter.drawLine(label.leader);
-    }
-    // On a pale ground of its own, readable over the grid, the sun's path
-    // and the brown of the horizon.
-    painter.save();
-    painter.translate(label.centre);
-    painter.rotate(label.angle);
-    const QRectF box(QPointF(-label.size.width() / 2, -label.size.height() / 2), label.size);
-    painter.setPen(marked ? QPen(mark, 1.2) : Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 246, 225));
-    painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    const DotStyle style = StyleOf(chart, s);
-    painter.setPen(label.place == selectedPlace ? kSelected
-                   : style == DotStyle::kInSight ? kInk
-                                                 : QColor(90, 90, 90));
-    painter.drawText(box, Qt::AlignCenter, label.text);
-    painter.restore();
-  }
-  for (const int place : {hoveredPlace, selectedPlace}) {
+  for (const PlaceLabel& label : layout.labels) PaintName(painter, label, chart, kInk, std::nullopt);
+}
+
+// The hovered and the selected place over the rest: a bold leader, the
+// name outlined, a ring round the dot.
+void PaintMarks(QPainter& painter, const ChartLayout& layout, const SkyChart& chart, int selected, int hovered) {
+  painter.setFont(FontFor(kLabelFont));
+  const int selectedPlace = PlaceOf(chart, selected);
+  for (const int place : {PlaceOf(chart, hovered), selectedPlace}) {
     if (place < 0) continue;
-    const QPointF p = dotOf(place);
-    if (!g.plot().contains(p)) continue;
-    painter.setPen(QPen(place == selectedPlace ? kSelected : kInk, 1.5));
+    const QColor mark = place == selectedPlace ? kSelected : kInk;
+    const int l = layout.label_of[static_cast<std::size_t>(place)];
+    if (l >= 0) {
+      const PlaceLabel& label = layout.labels[static_cast<std::size_t>(l)];
+      if (label.HasLeader()) {
+        painter.setPen(QPen(mark, 2));
+        painter.drawLine(label.leader);
+      }
+      PaintName(painter, label, chart, kInk, mark);
+    }
+    const QPointF p = DotOf(layout, chart, place);
+    if (!layout.geometry.plot().contains(p)) continue;
+    painter.setPen(QPen(mark, 1.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(PointRect(p).adjusted(-3, -3, 3, 3));
   }
+}
+
+QRectF AreaOf(const ChartGeometry& g) {
+  return g.plot().adjusted(-kLeftMargin, -kTopMargin, kRightMargin, kBottomMargin);
+}
+
+// What lies under the drawn horizon: the grounds, the legend and the scales.
+void PaintUnder(QPainter& painter, const ChartGeometry& g, const SkyChart& chart) {
+  painter.fillRect(AreaOf(g), dishaim::ui::kButtonFace);
+  painter.fillRect(g.plot(), kSky);
+  const double horizon = g.ToPixel(g.centre(), 0).y();
+  if (horizon < g.plot().bottom()) {
+    painter.fillRect(QRectF(QPointF(g.plot().left(), horizon), g.plot().bottomRight()), QColor(236, 232, 220));
+  }
+  PaintLegend(painter, g, chart);
+  PaintScales(painter, g, chart);
+}
+
+// What lies over it: the sun's path, the arc, the places and the plot's frame.
+void PaintOver(QPainter& painter, const ChartLayout& layout, const SkyChart& chart) {
+  const ChartGeometry& g = layout.geometry;
+  painter.save();
+  painter.setClipRect(g.plot());
+  PaintSunPath(painter, g, chart);
+  PaintArc(painter, g, chart);
+  PaintPlaces(painter, layout, chart);
+  painter.restore();
+  painter.setPen(QPen(kGrid.darker(130), 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(g.plot());
+}
+
+void PaintProblem(QPainter& painter, const ChartGeometry& g, const SkyChart& chart) {
+  painter.fillRect(AreaOf(g), dishaim::ui::kButtonFace);
+  painter.fillRect(g.plot(), kSky);
+  painter.setFont(FontFor(kMessageFont));
+  painter.setPen(kInk);
+  painter.drawText(g.plot().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap, ProblemText(chart));
+}
+
+void PaintClippedMask(QPainter& painter, const ChartGeometry& g, const HorizonMask& mask) {
+  painter.save();
+  painter.setClipRect(g.plot());
+  PaintMask(painter, g, mask);
+  painter.restore();
+}
+
+void PaintClippedMarks(QPainter& painter, const ChartLayout& layout, const SkyChart& chart, int selected,
+                       int hovered) {
+  painter.save();
+  painter.setClipRect(layout.geometry.plot());
+  PaintMarks(painter, layout, chart, selected, hovered);
+  painter.restore();
 }
 
 }  // namespace
@@ -985,36 +1121,57 @@ void PaintPlaces(QPainter& painter, const ChartLayout& layout, const SkyChart& c
 void PaintChart(QPainter& painter, const ChartLayout& layout, const SkyChart& chart,
                 const HorizonMask& mask, int selected, int hovered) {
   const ChartGeometry& g = layout.geometry;
-  const QRectF area = g.plot().adjusted(-kLeftMargin, -kTopMargin, kRightMargin, kBottomMargin);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.fillRect(area, dishaim::ui::kButtonFace);
-  painter.fillRect(g.plot(), kSky);
   if (chart.problem != ChartProblem::kNone) {
-    painter.setFont(FontFor(kMessageFont));
-    painter.setPen(kInk);
-    painter.drawText(g.plot().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
-                     ProblemText(chart));
-    painter.restore();
+    PaintProblem(painter, g, chart);
+  } else {
+    PaintUnder(painter, g, chart);
+    PaintClippedMask(painter, g, mask);
+    PaintOver(painter, layout, chart);
+    PaintClippedMarks(painter, layout, chart, selected, hovered);
+  }
+  painter.restore();
+}
+
+void ChartPainter::Paint(QPainter& painter, const ChartLayout& layout, const SkyChart& chart,
+                         const HorizonMask& mask, int selected, int hovered) {
+  const ChartGeometry& g = layout.geometry;
+  if (chart.problem != ChartProblem::kNone) {
+    PaintChart(painter, layout, chart, mask, selected, hovered);
     return;
   }
-  // Below the horizon, the ground.
-  const double horizon = g.ToPixel(g.centre(), 0).y();
-  if (horizon < g.plot().bottom()) {
-    painter.fillRect(QRectF(QPointF(g.plot().left(), horizon), g.plot().bottomRight()), QColor(236, 232, 220));
+  const QRectF area = AreaOf(g);
+  const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+  const QSize pixels = (area.size() * ratio).toSize();
+  const auto layer = [&](QPixmap& picture, const auto& paint) {
+    picture = QPixmap(pixels);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-area.topLeft());
+    paint(p);
+  };
+  // The dots and names of the hidden are drawn their own way: a stroke
+  // that hides or uncovers one changes the upper picture.
+  std::vector<bool> hidden;
+  for (const SkySatellite& s : chart.satellites) hidden.push_back(s.hidden);
+  if (!valid_ || under_.size() != pixels) {
+    layer(under_, [&](QPainter& p) { PaintUnder(p, g, chart); });
+    valid_ = false;
   }
-  PaintLegend(painter, g, chart);
-  PaintScales(painter, g, chart);
+  if (!valid_ || hidden != hidden_) {
+    layer(over_, [&](QPainter& p) { PaintOver(p, layout, chart); });
+    hidden_ = std::move(hidden);
+    valid_ = true;
+  }
   painter.save();
-  painter.setClipRect(g.plot());
-  PaintMask(painter, g, mask);
-  PaintSunPath(painter, g, chart);
-  PaintArc(painter, g, chart);
-  PaintPlaces(painter, layout, chart, selected, hovered);
-  painter.restore();
-  painter.setPen(QPen(kGrid.darker(130), 1));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(g.plot());
+  painter.drawPixmap(area.topLeft(), under_);
+  painter.setRenderHint(QPainter::Antialiasing);
+  PaintClippedMask(painter, g, mask);
+  painter.drawPixmap(area.topLeft(), over_);
+  PaintClippedMarks(painter, layout, chart, selected, hovered);
   painter.restore();
 }
 

@@ -5,6 +5,7 @@
 #include <QLineF>
 #include <QPolygonF>
 #include <QPainter>
+#include <QPixmap>
 #include <QRectF>
 #include <optional>
 #include <vector>
@@ -109,6 +110,23 @@ ChartLayout LayOutChart(const SkyChart& chart, const QRectF& area);
 // `selected` and `hovered` are satellites; their place is marked.
 void PaintChart(QPainter& painter, const ChartLayout& layout, const SkyChart& chart,
                 const HorizonMask& mask, int selected = -1, int hovered = -1);
+// The same, kept as pictures between paints over one layout: what lies
+// under the drawn horizon and what lies over it. A repaint while the horizon
+// is drawn, or as the mouse hovers, then draws only the horizon and the
+// marks. The pictures are made again when the size changes or after Forget.
+class ChartPainter {
+ public:
+  void Paint(QPainter& painter, const ChartLayout& layout, const SkyChart& chart, const HorizonMask& mask,
+             int selected = -1, int hovered = -1);
+  // The layout or the chart changed.
+  void Forget() { valid_ = false; }
+
+ private:
+  QPixmap under_, over_;
+  std::vector<bool> hidden_;  // each satellite's, as the upper picture shows it
+  bool valid_ = false;
+};
+
 // Lays out and paints the whole arc into `area`.
 void PaintChart(QPainter& painter, const QRectF& area, const SkyChart& chart,
                 const HorizonMask& mask, int selected = -1, int hovered = -1);

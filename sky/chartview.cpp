@@ -30,7 +30,7 @@ QString PlaceFigures(const SkyChart& chart, int place) {
   }
   return QStringLiteral("%1\n%2\n方位角 %3　仰角 %4\n極化角 %5　磁方位角 %6°\n距離 %7 km%8")
       .arg(s.longitude, names.join(QLatin1Char('\n')), s.azimuth_text, s.elevation_text)
-      .arg(SkewText(s.skew))
+      .arg(SkewWords(s))
       .arg(FixedText(s.bearing, 2))
       .arg(FixedText(s.range_km, 1))
       .arg(s.hidden ? QStringLiteral("\n被遮蔽") : QString());
@@ -67,17 +67,26 @@ void ChartView::setView(const SkyRect& view) {
 }
 
 void ChartView::zoomAbout(double factor, const QPointF& position) {
-  const ChartGeometry& g = layout_.geometry;
+  const ChartGeometry& g = chartLayout().geometry;
   const QPointF sky = g.ToSkyClamped(position);
   setView(Zoomed(view_, FitArc(*chart_), factor, QPointF(g.Offset(sky.x()), sky.y())));
 }
 
 void ChartView::LayOut() {
-  layout_ = LayOutChart(*chart_, rect(), view_);
+  stale_ = true;
+  pictures_.Forget();
   update();
 }
 
-int ChartView::PlaceAt(const QPointF& position) const { return layout_.PlaceAt(*chart_, position); }
+const ChartLayout& ChartView::chartLayout() const {
+  if (stale_) {
+    layout_ = LayOutChart(*chart_, rect(), view_);
+    stale_ = false;
+  }
+  return layout_;
+}
+
+int ChartView::PlaceAt(const QPointF& position) const { return chartLayout().PlaceAt(*chart_, position); }
 
 int ChartView::SatelliteAt(const QPointF& position) const {
   const int place = PlaceAt(position);
@@ -86,7 +95,7 @@ int ChartView::SatelliteAt(const QPointF& position) const {
 
 void ChartView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintChart(painter, layout_, *chart_, *mask_, selected_, hovered_);
+  pictures_.Paint(painter, chartLayout(), *chart_, *mask_, selected_, hovered_);
 }
 
 void ChartView::resizeEvent(QResizeEvent*) { LayOut(); }
@@ -98,7 +107,7 @@ void ChartView::wheelEvent(QWheelEvent* event) {
 }
 
 void ChartView::keyPressEvent(QKeyEvent* event) {
-  const QPointF middle = layout_.geometry.plot().center();
+  const QPointF middle = chartLayout().geometry.plot().center();
   const double stepX = view_.Width() / 8, stepY = view_.Height() / 8;
   const SkyRect whole = FitArc(*chart_);
   switch (event->key()) {
@@ -143,11 +152,11 @@ void ChartView::mousePressEvent(QMouseEvent* event) {
     return;
   }
   press_ = event->position();
-  last_sky_ = layout_.geometry.ToSky(event->position());
+  last_sky_ = chartLayout().geometry.ToSky(event->position());
 }
 
 void ChartView::mouseMoveEvent(QMouseEvent* event) {
-  const ChartGeometry& g = layout_.geometry;
+  const ChartGeometry& g = chartLayout().geometry;
   if (pan_from_) {
     const QPointF moved = event->position() - *pan_from_;
     const double perX = g.plot().width() > 0 ? view_.Width() / g.plot().width() : 0;

@@ -23,8 +23,9 @@ class ChartView : public QWidget {
   int selected() const { return selected_; }
   // The chart was built anew: back to the whole arc, names placed again.
   void chartChanged();
-  // The chart as laid out now: its geometry and names.
-  const ChartLayout& chartLayout() const { return layout_; }
+  // The chart as laid out now: its geometry and names, placed when first
+  // needed after a change of chart, size or view.
+  const ChartLayout& chartLayout() const;
   const SkyRect& view() const { return view_; }
   void setView(const SkyRect& view);
   // Closer (factor > 1) or farther about a point of the widget.
@@ -54,13 +55,17 @@ class ChartView : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The layout is out of date: placed again when next painted or hit.
   void LayOut();
 
   const SkyChart* chart_;
   HorizonMask* mask_;
   SkyRect view_;
-  // Placed once per chart, size and view; painting and hovering reuse it.
-  ChartLayout layout_;
+  // Placed once per chart, size and view, when first needed: a run of
+  // resize events places the names once; painting and hovering reuse it.
+  mutable ChartLayout layout_;
+  mutable bool stale_ = true;
+  ChartPainter pictures_;
   int selected_ = -1;
   int hovered_ = -1;
   std::optional<QPointF> pan_from_;

@@ -87,4 +87,10 @@ QString SkewText(double skew) {
   return turn.isEmpty() ? SignedText(skew) : SignedText(skew) + QStringLiteral(" 從天線背後看") + turn;
 }
 
+QString SkewWords(const SkySatellite& s) {
+  if (s.circular && !s.linear) return QStringLiteral("不需要（只有圓極化 L/R，高頻頭不必轉）");
+  if (s.circular) return SkewText(s.skew) + QStringLiteral("（H/V 線極化用；圓極化 L/R 不必轉）");
+  return SkewText(s.skew);
+}
+
 }  // namespace dishaim::sky

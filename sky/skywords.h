@@ -30,4 +30,8 @@ QString PlaceName(const SkyChart& chart, const SkyPlace& place);
 // The skew with its turn: "+37.54 從天線背後看順時針", "0.00".
 QString SkewText(double skew);
 
+// A satellite's skew as the window and the chart's tooltip give it: none
+// for a circular feed, and where it carries both, which feed it is for.
+QString SkewWords(const SkySatellite& s);
+
 }  // namespace dishaim::sky

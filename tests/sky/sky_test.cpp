@@ -18,6 +18,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -128,10 +130,10 @@ void SevenSites() {
     int unnamed;  // places still left unnamed at either size: the goal is none
   };
   const Site sites[] = {
-      {"Taipei", "121.5", false, "25.05", true, 3},    {"Kaohsiung", "120.3", false, "22.6", true, 2},
+      {"Taipei", "121.5", false, "25.05", true, 2},    {"Kaohsiung", "120.3", false, "22.6", true, 1},
       {"Sydney", "151.2", false, "33.9", false, 0},    {"Quito", "78.5", true, "0.2", false, 0},
-      {"Honolulu", "157.9", true, "21.3", true, 0},    {"Reykjavik", "21.9", true, "64.1", true, 3},
-      {"Tromso", "18.9", false, "69.6", true, 3},
+      {"Honolulu", "157.9", true, "21.3", true, 0},    {"Reykjavik", "21.9", true, "64.1", true, 0},
+      {"Tromso", "18.9", false, "69.6", true, 0},
   };
   // The chart in the window at its first size, and dishaim-cli --chart's.
   const QSize sizes[] = {QSize(879, 563), QSize(960, 540)};
@@ -145,6 +147,18 @@ void SevenSites() {
       }
     }
   }
+}
+
+// The elevation nearest `elevation` at `azimuth` where a press meets open
+// sky, not a name: a press on a name selects and draws nothing.
+double OpenSky(const ChartView& view, double azimuth, double elevation) {
+  const ChartGeometry& g = view.chartLayout().geometry;
+  for (double step = 0; step < 30; step += 0.5) {
+    for (const double e : {elevation - step, elevation + step}) {
+      if (view.PlaceAt(g.ToPixel(azimuth, e).toPoint()) < 0) return e;
+    }
+  }
+  return elevation;
 }
 
 // The chart for a site typed into the window.
@@ -172,6 +186,13 @@ class SkyTest : public QObject {
   void everyPlaceNamedClearly_data();
   void everyPlaceNamedClearly();
   void aPlaceHasOneDotAndOneName();
+  void wheelZoomKeepsThePointUnderThePointer_data();
+  void wheelZoomKeepsThePointUnderThePointer();
+  void keysZoomAndComeBack_data();
+  void keysZoomAndComeBack();
+  void zoomingInNamesWhatDidNotFit();
+  void pressOnANameOrTheSky_data();
+  void pressOnANameOrTheSky();
   void theScaleFitsTheArc_data();
   void theScaleFitsTheArc();
   void badSitesSayWhy_data();
@@ -427,6 +448,144 @@ void SkyTest::aPlaceHasOneDotAndOneName() {
   QCOMPARE(layout.PlaceAt(chart, layout.labels[static_cast<std::size_t>(label)].centre), place);
 }
 
+void SkyTest::wheelZoomKeepsThePointUnderThePointer_data() {
+  QTest::addColumn<QPointF>("at");  // as fractions of the plot
+  QTest::addColumn<int>("notches");
+  QTest::newRow("middle, one in") << QPointF(0.5, 0.5) << 1;
+  QTest::newRow("near the left end, three in") << QPointF(0.1, 0.7) << 3;
+  QTest::newRow("high on the right, two in") << QPointF(0.8, 0.15) << 2;
+  QTest::newRow("in, then one out") << QPointF(0.3, 0.4) << -1;
+}
+
+// The sky under the pointer stays under it as the wheel turns.
+void SkyTest::wheelZoomKeepsThePointUnderThePointer() {
+  QFETCH(QPointF, at);
+  QFETCH(int, notches);
+  const SkyChart chart = Chart(Site("121.5", false, "25.05", true), DebianFixture(), {});
+  HorizonMask mask;
+  ChartView view(&chart, &mask);
+  view.resize(879, 563);
+  view.chartChanged();
+  if (notches < 0) view.zoomAbout(3, view.chartLayout().geometry.plot().center());
+  const QRectF plot = view.chartLayout().geometry.plot();
+  const QPointF pixel(plot.left() + at.x() * plot.width(), plot.top() + at.y() * plot.height());
+  const QPointF before = view.chartLayout().geometry.ToSkyClamped(pixel);
+  const SkyRect was = view.view();
+  QWheelEvent wheel(pixel, view.mapToGlobal(pixel), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&view, &wheel);
+  QVERIFY(notches > 0 ? view.view().Width() < was.Width() : view.view().Width() > was.Width());
+  const QPointF after = view.chartLayout().geometry.ToSkyClamped(pixel);
+  QVERIFY2(std::fabs(std::remainder(after.x() - before.x(), 360.0)) < 1e-6 && std::fabs(after.y() - before.y()) < 1e-6,
+           qPrintable(QStringLiteral("%1,%2 became %3,%4").arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
+}
+
+void SkyTest::keysZoomAndComeBack_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("closer");  // 1 closer, -1 farther, 0 the whole arc
+  QTest::newRow("+") << int(Qt::Key_Plus) << 1;
+  QTest::newRow("= (+ without shift)") << int(Qt::Key_Equal) << 1;
+  QTest::newRow("-") << int(Qt::Key_Minus) << -1;
+  QTest::newRow("0") << int(Qt::Key_0) << 0;
+  QTest::newRow("Home") << int(Qt::Key_Home) << 0;
+}
+
+// From a zoomed chart, + and = come closer, - goes farther, 0 and Home
+// show the whole arc again.
+void SkyTest::keysZoomAndComeBack() {
+  QFETCH(int, key);
+  QFETCH(int, closer);
+  const SkyChart chart = Chart(Site("18.9", false, "69.6", true), DebianFixture(), {});
+  HorizonMask mask;
+  ChartView view(&chart, &mask);
+  view.resize(879, 563);
+  view.chartChanged();
+  const SkyRect whole = view.view();
+  QCOMPARE(whole, FitArc(chart));
+  view.zoomAbout(2.5, view.chartLayout().geometry.plot().center() + QPointF(60, 20));
+  const SkyRect was = view.view();
+  QVERIFY(was.Width() < whole.Width());
+  QTest::keyClick(&view, static_cast<Qt::Key>(key));
+  if (closer == 0) {
+    QCOMPARE(view.view(), whole);
+  } else {
+    QVERIFY(closer > 0 ? view.view().Width() < was.Width() : view.view().Width() > was.Width());
+  }
+}
+
+// A place left unnamed on the whole arc is named once the chart comes
+// closer about it.
+void SkyTest::zoomingInNamesWhatDidNotFit() {
+  const SkyChart chart = Chart(Site("121.5", false, "25.05", true), DebianFixture(), {});
+  HorizonMask mask;
+  ChartView view(&chart, &mask);
+  view.resize(960, 540);
+  view.chartChanged();
+  std::vector<int> unnamed;
+  for (int p = 0; p < static_cast<int>(chart.places.size()); ++p) {
+    if (view.chartLayout().label_of[static_cast<std::size_t>(p)] < 0) unnamed.push_back(p);
+  }
+  if (unnamed.empty()) QSKIP("every place is named on the whole arc");
+  for (const int p : unnamed) {
+    view.setView(FitArc(chart));
+    const SkySatellite& s = chart.satellites[chart.places[static_cast<std::size_t>(p)].first];
+    view.zoomAbout(2, view.chartLayout().geometry.ToPixel(s.azimuth, s.elevation));
+    QVERIFY2(view.chartLayout().label_of[static_cast<std::size_t>(p)] >= 0,
+             qPrintable(PlaceName(chart, chart.places[static_cast<std::size_t>(p)])));
+  }
+}
+
+void SkyTest::pressOnANameOrTheSky_data() {
+  QTest::addColumn<bool>("onName");
+  QTest::addColumn<double>("zoom");
+  QTest::newRow("a name, whole arc") << true << 1.0;
+  QTest::newRow("a name, zoomed") << true << 3.0;
+  QTest::newRow("open sky, whole arc") << false << 1.0;
+  QTest::newRow("open sky, zoomed") << false << 3.0;
+}
+
+// A press on a name selects its satellite and draws no horizon however the
+// mouse then moves; a drag from the open sky draws it, zoomed or not.
+void SkyTest::pressOnANameOrTheSky() {
+  QFETCH(bool, onName);
+  QFETCH(double, zoom);
+  const SkyChart chart = Chart(Site("121.5", false, "25.05", true), DebianFixture(), {});
+  HorizonMask mask;
+  ChartView view(&chart, &mask);
+  view.resize(879, 563);
+  view.chartChanged();
+  view.zoomAbout(zoom, view.chartLayout().geometry.plot().center() + QPointF(150, 0));
+  QSignalSpy clicked(&view, &ChartView::satelliteClicked);
+  const ChartLayout& layout = view.chartLayout();
+  QPoint press;
+  int expected = -1;
+  if (onName) {
+    QVERIFY(!layout.labels.empty());
+    // A name away from its dot: the press meets the name, not a dot.
+    const auto far = std::max_element(layout.labels.begin(), layout.labels.end(), [](const auto& a, const auto& b) {
+      return a.leader.length() < b.leader.length();
+    });
+    press = far->centre.toPoint();
+    expected = chart.places[static_cast<std::size_t>(far->place)].first;
+    QCOMPARE(view.PlaceAt(press), far->place);
+  } else {
+    const QPointF sky = layout.geometry.ToSkyClamped(layout.geometry.plot().center());
+    press = layout.geometry.ToPixel(sky.x(), OpenSky(view, sky.x(), sky.y())).toPoint();
+    QCOMPARE(view.PlaceAt(press), -1);
+  }
+  QTest::mousePress(&view, Qt::LeftButton, {}, press);
+  for (int dx = 5; dx <= 60; dx += 5) QTest::mouseMove(&view, press + QPoint(dx, 0));
+  QTest::mouseRelease(&view, Qt::LeftButton, {}, press + QPoint(60, 0));
+  if (onName) {
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.front().front().toInt(), expected);
+    QVERIFY(mask.IsEmpty());
+  } else {
+    QCOMPARE(clicked.count(), 0);
+    QVERIFY(!mask.IsEmpty());
+  }
+}
+
 void SkyTest::theScaleFitsTheArc_data() {
   QTest::addColumn<QString>("lat");
   QTest::addColumn<double>("lowestStep");
@@ -664,9 +823,10 @@ void SkyTest::dragOnTheChartDrawsTheHorizon() {
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   auto* view = window.findChild<ChartView*>();
   const ChartGeometry g = view->chartLayout().geometry;
-  QTest::mousePress(view, Qt::LeftButton, {}, g.ToPixel(200, 50).toPoint());
-  for (int a = 205; a <= 260; a += 5) QTest::mouseMove(view, g.ToPixel(a, 50).toPoint());
-  QTest::mouseRelease(view, Qt::LeftButton, {}, g.ToPixel(260, 50).toPoint());
+  const double e = OpenSky(*view, 200, 50);
+  QTest::mousePress(view, Qt::LeftButton, {}, g.ToPixel(200, e).toPoint());
+  for (int a = 205; a <= 260; a += 5) QTest::mouseMove(view, g.ToPixel(a, e).toPoint());
+  QTest::mouseRelease(view, Qt::LeftButton, {}, g.ToPixel(260, e).toPoint());
   int hidden = 0;
   for (const SkySatellite& s : window.chart().satellites) hidden += s.hidden;
   QVERIFY(hidden > 0);
@@ -1050,9 +1210,10 @@ void SkyTest::undoKeyWorksFromATextBox() {
   QVERIFY(QTest::qWaitForWindowActive(&window));
   auto* view = window.findChild<ChartView*>();
   const ChartGeometry g = view->chartLayout().geometry;
-  QTest::mousePress(view, Qt::LeftButton, {}, g.ToPixel(200, 50).toPoint());
-  for (int a = 205; a <= 260; a += 5) QTest::mouseMove(view, g.ToPixel(a, 50).toPoint());
-  QTest::mouseRelease(view, Qt::LeftButton, {}, g.ToPixel(260, 50).toPoint());
+  const double e = OpenSky(*view, 200, 50);
+  QTest::mousePress(view, Qt::LeftButton, {}, g.ToPixel(200, e).toPoint());
+  for (int a = 205; a <= 260; a += 5) QTest::mouseMove(view, g.ToPixel(a, e).toPoint());
+  QTest::mouseRelease(view, Qt::LeftButton, {}, g.ToPixel(260, e).toPoint());
   QVERIFY(!window.mask().IsEmpty());
   auto* text = window.findChild<QWidget*>(box);
   QVERIFY(text);
@@ -1261,6 +1422,16 @@ void SkyTest::circularPolarisationNeedsNoSkew() {
   QCOMPARE(lnb->circular(), !drawn);
   auto* table = window.findChild<QTableView*>(QStringLiteral("satellites"));
   QCOMPARE(table->model()->index(0, SkyWindow::kSkew).data().toString() == QStringLiteral("圓極化"), !drawn);
+  // The chart's tooltip over the dot says the same.
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto* view = window.findChild<ChartView*>();
+  const SkySatellite& s = window.chart().satellites[0];
+  QTest::mouseMove(view, QPoint(1, 1));  // from elsewhere, as a pointer comes
+  QTest::mouseMove(view, view->chartLayout().geometry.ToPixel(s.azimuth, s.elevation).toPoint());
+  QTRY_VERIFY(QToolTip::isVisible());
+  QVERIFY2(QToolTip::text().contains(panel.trimmed()), qPrintable(QToolTip::text()));
+  QToolTip::hideText();
 }
 
 void SkyTest::messagesAboutWhatWasUsed_data() {
