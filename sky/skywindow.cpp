@@ -88,12 +88,6 @@ QString MaskKey(double lonEast, double lat) {
   return QStringLiteral("horizon/%1,%2").arg(hundredths(lonEast), hundredths(lat));
 }
 
-// The skew is for linear polarisation: circular needs none.
-QString SkewLine(const SkySatellite& s) {
-  if (s.circular && !s.linear) return QStringLiteral("不需要（只有圓極化 L/R，高頻頭不必轉）");
-  if (s.circular) return SkewText(s.skew) + QStringLiteral("（H/V 線極化用；圓極化 L/R 不必轉）");
-  return SkewText(s.skew);
-}
 
 QStandardItem* Cell(const QString& text, const QVariant& sortKey, int satellite) {
   auto* item = new QStandardItem(text);
@@ -811,7 +805,7 @@ void SkyWindow::ShowSelection() {
   const QString former = s.former.isEmpty() ? QString() : QStringLiteral("\n舊名 %1").arg(s.former);
   details_->setText(QStringLiteral("%1  %2\n方位角 %3\n仰角 %4\n磁方位角 %5\n極化角 %6\n距離 %7 km\n頻段 %8%9")
                         .arg(s.name, s.longitude, s.azimuth_text, s.elevation_text,
-                             FixedText(s.bearing, 2), SkewLine(s),
+                             FixedText(s.bearing, 2), SkewWords(s),
                              FixedText(s.range_km, 1),
                              s.bands.isEmpty() ? QStringLiteral("不詳") : s.bands)
                         .arg(former + motor + (s.hidden ? QStringLiteral("\n被遮蔽物擋住") : QString()) +
