@@ -1,6 +1,7 @@
 #include "placesearch.h"
 
 #include <QCompleter>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,14 +26,16 @@ QString Text(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-PlaceSearch::PlaceSearch(QWidget* parent)
-    : QWidget(parent), loading_(std::async(std::launch::async, ReadWorldList)) {
+PlaceSearch::PlaceSearch(QWidget* parent) : QWidget(parent) {
   box_ = new QLineEdit(this);
   box_->setObjectName(QStringLiteral("placeSearch"));
   box_->setPlaceholderText(QStringLiteral("地名，如 新竹東區、竹北、Sydney"));
   box_->setAccessibleName(QStringLiteral("以地名找天線位置"));
   box_->setToolTip(QStringLiteral("輸入鄉鎮市區、郵遞區號或城市名稱，從清單選取，經緯度就會填好。"));
   box_->setClearButtonEnabled(true);
+  // The world's cities are read once the box is first used, not while the
+  // window starts: they are wanted only by those who search.
+  box_->installEventFilter(this);
   auto* model = new QStandardItemModel(this);
   completer_ = new QCompleter(model, this);
   completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
@@ -56,8 +59,18 @@ PlaceSearch::PlaceSearch(QWidget* parent)
 
 PlaceSearch::~PlaceSearch() = default;
 
+bool PlaceSearch::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == box_ && event->type() == QEvent::FocusIn) StartReading();
+  return QWidget::eventFilter(watched, event);
+}
+
+void PlaceSearch::StartReading() {
+  if (!index_ && !loading_.valid()) loading_ = std::async(std::launch::async, ReadWorldList);
+}
+
 const PlaceIndex& PlaceSearch::Index() {
   if (!index_) {
+    StartReading();
     PlaceList cities = loading_.get();
     for (const std::string& warning : cities.warnings) {
       qWarning("dishaim-sky: places: %s", warning.c_str());

@@ -19,8 +19,9 @@ class PlaceSearch : public QWidget {
   Q_OBJECT
 
  public:
-  // Starts reading the world's cities ($DISHAIM_LOCATIONS, else Debian's
-  // libgweather list) on another thread; the districts are always there.
+  // Reads the world's cities ($DISHAIM_LOCATIONS, else Debian's libgweather
+  // list) on another thread once the box takes focus; the districts are
+  // always there.
   explicit PlaceSearch(QWidget* parent = nullptr);
   ~PlaceSearch() override;
 
@@ -35,7 +36,11 @@ class PlaceSearch : public QWidget {
   // positive) as the source writes them, and its name.
   void placeChosen(const QString& lonText, const QString& latText, const QString& name);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void StartReading();
   const PlaceIndex& Index();
   void Box_Edit(const QString& text);
   void Completion_Choose(const QModelIndex& index);
