@@ -108,7 +108,7 @@ constexpr std::array kOptionTable = {
               "once the whole image is written; if that fails it is left as it was."},
     OptionDoc{"--size", "WxH",
               "--size WxH\n"
-              "With --chart: the image's size in pixels, 960x540 unless said\n"
+              "With --chart: the image's size in pixels, 1280x720 unless said\n"
               "otherwise (200x150 to 8000x8000)."},
     OptionDoc{"--date", "YYYY-MM-DD",
               "--date YYYY-MM-DD\n"

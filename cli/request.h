@@ -54,8 +54,11 @@ struct Argument {
 inline constexpr int kFirstSunYear = 1900;
 inline constexpr int kLastSunYear = 2100;
 
-inline constexpr int kDefaultChartWidth = 960;
-inline constexpr int kDefaultChartHeight = 540;
+// A picture to read: at this size every place on the arc has its name
+// beside its dot, even where the arc is most crowded; at 960x540 a long
+// name or two at the arc's low ends finds no room.
+inline constexpr int kDefaultChartWidth = 1280;
+inline constexpr int kDefaultChartHeight = 720;
 
 struct Request {
   Mode mode = Mode::kSingle;

@@ -120,30 +120,28 @@ void SevenSites() {
   QTest::addColumn<bool>("north");
   QTest::addColumn<QSize>("size");
   QTest::addColumn<bool>("installed");
-  QTest::addColumn<int>("unnamed");
   struct Site {
     const char* name;
     const char* lon;
     bool west;
     const char* lat;
     bool north;
-    int unnamed;  // places still left unnamed at either size: the goal is none
   };
   const Site sites[] = {
-      {"Taipei", "121.5", false, "25.05", true, 2},    {"Kaohsiung", "120.3", false, "22.6", true, 1},
-      {"Sydney", "151.2", false, "33.9", false, 0},    {"Quito", "78.5", true, "0.2", false, 0},
-      {"Honolulu", "157.9", true, "21.3", true, 0},    {"Reykjavik", "21.9", true, "64.1", true, 0},
-      {"Tromso", "18.9", false, "69.6", true, 0},
+      {"Taipei", "121.5", false, "25.05", true},    {"Kaohsiung", "120.3", false, "22.6", true},
+      {"Sydney", "151.2", false, "33.9", false},    {"Quito", "78.5", true, "0.2", false},
+      {"Honolulu", "157.9", true, "21.3", true},    {"Reykjavik", "21.9", true, "64.1", true},
+      {"Tromso", "18.9", false, "69.6", true},
   };
   // The chart in the window at its first size, and dishaim-cli --chart's.
-  const QSize sizes[] = {QSize(879, 563), QSize(960, 540)};
+  const QSize sizes[] = {QSize(879, 563), QSize(1280, 720)};
   for (const bool installed : {false, true}) {
     for (const Site& site : sites) {
       for (const QSize size : sizes) {
         QTest::addRow("%s %dx%d%s", site.name, size.width(), size.height(),
                       installed ? ", installed tables" : "")
             << QString::fromLatin1(site.lon) << site.west << QString::fromLatin1(site.lat) << site.north
-            << size << installed << site.unnamed;
+            << size << installed;
       }
     }
   }
@@ -321,8 +319,7 @@ void SkyTest::everyPlaceNamedClearly_data() { SevenSites(); }
 // At the window's first size and dishaim-cli's, with Debian's whole
 // catalogue: no name over another or over a dot; no leader across
 // another, or through another place's dot or name; no leader longer than
-// 120 pixels; every place in sight named, but for the few each row still
-// allows where the western end of the arc is most crowded.
+// 120 pixels; every place in sight named.
 void SkyTest::everyPlaceNamedClearly() {
   QFETCH(QString, lon);
   QFETCH(bool, west);
@@ -330,7 +327,6 @@ void SkyTest::everyPlaceNamedClearly() {
   QFETCH(bool, north);
   QFETCH(QSize, size);
   QFETCH(bool, installed);
-  QFETCH(int, unnamed);
   const std::vector<dishaim::Satellite> catalogue = installed ? DebianInstalled() : DebianFixture();
   if (installed && catalogue.empty()) QSKIP("Debian's dtv-scan-tables are not installed");
   // The whole catalogue: 226 satellites once former occupants of a slot are
@@ -411,7 +407,7 @@ void SkyTest::everyPlaceNamedClearly() {
     if (named[p] == 0) left << PlaceName(chart, chart.places[p]);
   }
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
-  QVERIFY2(left.size() <= unnamed, qPrintable(QStringLiteral("unnamed: ") + left.join(QStringLiteral("; "))));
+  QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("unnamed: ") + left.join(QStringLiteral("; "))));
 }
 
 // AsiaSat 7 and AsiaSat3S share 105.5E: one place, one dot, one name
