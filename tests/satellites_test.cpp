@@ -127,6 +127,29 @@ TEST(Today, NewestNamesTheSlot) {
                                  [](const Satellite& a, const Satellite& b) { return a.files < b.files; }));
 }
 
+// An old table naming only the family names no former occupant; one
+// naming another satellite of it, or a number, does.
+TEST(Today, AFamilyNameIsNoFormerOccupant) {
+  const auto merged = [](const char* old) {
+    std::vector<Satellite> tables(2);
+    tables[0].name = "Astra 1KR";
+    tables[0].newness = kNewerTable;
+    tables[1].name = old;
+    for (Satellite& t : tables) {
+      t.lon = Fixed4{192000};
+      t.aliases = {t.name};
+      t.files = {t.name};
+    }
+    return MergeSatellites(tables).front();
+  };
+  const Satellite family = merged("Astra");
+  EXPECT_TRUE(family.former_names.empty());
+  EXPECT_NE(std::find(family.aliases.begin(), family.aliases.end(), "Astra"), family.aliases.end());
+  EXPECT_EQ(merged("Astra 1H").former_names, std::vector<std::string>{"Astra 1H"});
+  // "Astra 1" is another satellite, not the family, though its key begins Astra 1KR's.
+  EXPECT_EQ(merged("Astra 1").former_names, std::vector<std::string>{"Astra 1"});
+}
+
 // Every row names a satellite and a place; a row's table is found again
 // after renaming, at the row's place.
 TEST(Today, KnownNamesAreWellFormed) {

@@ -578,6 +578,16 @@ std::vector<Satellite> MergeSatellites(std::vector<Satellite> satellites) {
     std::set<std::string> own_keys;
     for (const std::string& alias : into.aliases) own_keys.insert(MatchKey(alias));
     std::erase_if(into.former_names, [&](const std::string& name) { return own_keys.count(MatchKey(name)) > 0; });
+    // An old table that names only the family ("Astra" where Astra 1KR
+    // is) named no former occupant: the name stays, as another name.
+    const std::string own = MatchKey(into.name);
+    std::erase_if(into.former_names, [&](const std::string& name) {
+      const std::string key = MatchKey(name);
+      const bool family = !key.empty() && key.size() < own.size() && own.compare(0, key.size(), key) == 0 &&
+                          std::none_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+      if (family) into.aliases.push_back(name);
+      return family;
+    });
     merged.push_back(std::move(into));
   }
   return merged;
