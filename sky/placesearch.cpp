@@ -8,6 +8,8 @@
 #include <QStandardItemModel>
 #include <utility>
 
+#include "searchbox.h"
+
 namespace dishaim::sky {
 
 namespace {
@@ -32,7 +34,7 @@ PlaceSearch::PlaceSearch(QWidget* parent) : QWidget(parent) {
   box_->setPlaceholderText(QStringLiteral("地名，如 新竹東區、竹北、Sydney"));
   box_->setAccessibleName(QStringLiteral("以地名找天線位置"));
   box_->setToolTip(QStringLiteral("輸入鄉鎮市區、郵遞區號或城市名稱，從清單選取，經緯度就會填好。"));
-  box_->setClearButtonEnabled(true);
+  ClearButtonOnceTyped(box_);
   // The world's cities are read once the box is first used, not while the
   // window starts: they are wanted only by those who search.
   box_->installEventFilter(this);

@@ -7,6 +7,8 @@
 #include <QStringListModel>
 #include <set>
 
+#include "searchbox.h"
+
 namespace dishaim::sky {
 
 namespace {
@@ -21,7 +23,7 @@ SatelliteSearch::SatelliteSearch(QWidget* parent) : QWidget(parent) {
   box_->setPlaceholderText(QStringLiteral("衛星名，如 AsiaSat 7、亞洲七號"));
   box_->setAccessibleName(QStringLiteral("以名稱找衛星"));
   box_->setToolTip(QStringLiteral("輸入衛星的名稱（英文、中文或舊名）後按 Enter，圖上和表中就會選取它。"));
-  box_->setClearButtonEnabled(true);
+  ClearButtonOnceTyped(box_);
   // The example in the box readable whole, with room for the clear button.
   box_->setMinimumWidth(box_->fontMetrics().horizontalAdvance(box_->placeholderText()) + 3 * box_->sizeHint().height() / 2);
   names_ = new QStringListModel(this);
