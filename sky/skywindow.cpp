@@ -88,7 +88,6 @@ QString MaskKey(double lonEast, double lat) {
   return QStringLiteral("horizon/%1,%2").arg(hundredths(lonEast), hundredths(lat));
 }
 
-
 QStandardItem* Cell(const QString& text, const QVariant& sortKey, int satellite) {
   auto* item = new QStandardItem(text);
   item->setEditable(false);
@@ -738,14 +737,14 @@ void SkyWindow::Rebuild() {
     notes << QStringLiteral("%1 %2 在正南（北）方，但緯度太接近 0，角度無法計算。").arg(s.name, s.longitude);
   }
   const QString said = notes.join(QLatin1Char(' '));
+  const bool news = !said.isEmpty() && said != message_->text();
+  message_->setText(said);
+  message_->setToolTip(said);
   // A new message is read out at once, wherever focus is.
-  if (said != message_->text() && !said.isEmpty()) {
-    message_->setText(said);
+  if (news) {
     QAccessibleEvent alert(message_, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
   }
-  message_->setText(said);
-  message_->setToolTip(said);
   selected_ = -1;
   view_->setSelected(-1);
   // BuildChart has applied the horizon, and the table takes it from there.
