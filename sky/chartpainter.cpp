@@ -254,9 +254,11 @@ class Grid {
  private:
   template <typename F>
   void ForCells(const QRectF& r, F&& f) {
-    // Clamped as doubles first: a box far outside stays a valid index.
+    // Clamped as doubles first: a box far outside stays a valid index. From
+    // 0 up, truncation is the floor, with no call to the library's.
     const auto index = [](double v, int n) {
-      return static_cast<int>(std::clamp(std::floor(v), 0.0, static_cast<double>(n - 1)));
+      if (!(v > 0)) return 0;
+      return v >= n - 1 ? n - 1 : static_cast<int>(v);
     };
     const int x0 = index((r.left() - bounds_.left()) / cell_, columns_);
     const int x1 = index((r.right() - bounds_.left()) / cell_, columns_);
@@ -683,13 +685,24 @@ class Labeller {
   bool Free(int i, const TurnedBox& b, const QLineF& leader, bool arc_free) {
     const QRectF bounds = b.Bounds();
     for (const QPointF& corner : b.Corners()) {
-      if (!plot_.contains(corner)) return false;
+      if (!InPlot(corner)) return false;
     }
     const auto other = [&](int j) { return j != i && placed_[j]; };
-    if (dots_grid_.Any(bounds, [&](int j) { return BoxesMeet(b, TurnedBox::Upright(PointRect(dots_[j]))); })) {
+    // Boxes whose upright bounds are apart are apart: most neighbours in a
+    // grid cell are, and the bounds say so for a fraction of the full test.
+    const auto apart = [&](const QRectF& r) {
+      return r.right() < bounds.left() || r.left() > bounds.right() || r.bottom() < bounds.top() ||
+             r.top() > bounds.bottom();
+    };
+    if (dots_grid_.Any(bounds, [&](int j) {
+          const QRectF dot = PointRect(dots_[j]);
+          return !apart(dot) && BoxesMeet(b, TurnedBox::Upright(dot));
+        })) {
       return false;
     }
-    if (names_grid_.Any(bounds, [&](int j) { return other(j) && BoxesMeet(b, boxes_[j]); })) return false;
+    if (names_grid_.Any(bounds, [&](int j) { return other(j) && !apart(boxes_[j].Bounds()) && BoxesMeet(b, boxes_[j]); })) {
+      return false;
+    }
     if (leaders_grid_.Any(bounds, [&](int j) {
           return other(j) && !leaders_[j].isNull() && SegmentMeetsBox(leaders_[j].p1(), leaders_[j].p2(), b);
         })) {
@@ -713,6 +726,12 @@ class Labeller {
       return false;
     }
     return !names_grid_.Any(box, [&](int j) { return other(j) && SegmentMeetsBox(a, z, boxes_[j]); });
+  }
+
+  // QRectF::contains, inline: it is asked some million times a placing.
+  bool InPlot(QPointF p) const {
+    return plot_.width() > 0 && plot_.height() > 0 && p.x() >= plot_.left() && p.x() <= plot_.right() &&
+           p.y() >= plot_.top() && p.y() <= plot_.bottom();
   }
 
   Tuning tuning_;
