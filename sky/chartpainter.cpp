@@ -19,6 +19,7 @@
 #include <iterator>
 #include <limits>
 #include <numbers>
+#include <thread>
 
 #include "colours.h"
 #include "dishaim/aiming.h"
@@ -333,6 +334,24 @@ QPointF Unit(QPointF d) {
   return length > 0 ? d / length : QPointF(0, -1);
 }
 
+// Every place's name and its length on the chart, measured once on the
+// calling thread: a font is not the placing threads' to use.
+struct PlaceNames {
+  std::vector<QString> texts;
+  std::vector<double> lengths;  // pixels, margins included
+  double breadth = 0;           // of every name, margins included
+};
+
+PlaceNames MeasureNames(const SkyChart& chart, const QFontMetricsF& metrics) {
+  PlaceNames names;
+  names.breadth = metrics.height() + 2 * kNameMarginY;
+  for (const SkyPlace& place : chart.places) {
+    names.texts.push_back(PlaceName(chart, place));
+    names.lengths.push_back(metrics.horizontalAdvance(names.texts.back()) + 2 * kNameMarginX);
+  }
+  return names;
+}
+
 // Names every place it can: first each in its turn along the arc, on
 // alternate sides where places crowd, pushed apart along the arc just
 // enough; then any left over wherever a free spot is found; then, where
@@ -347,14 +366,13 @@ class Labeller {
     int first_side = 0;  // 0 out, 1 in
   };
 
-  Labeller(const SkyChart& chart, const ChartGeometry& g, const QFontMetricsF& metrics, Tuning tuning)
-      : tuning_(tuning), plot_(g.plot()), breadth_(metrics.height() + 2 * kNameMarginY),
+  // `names` outlives the labeller.
+  Labeller(const SkyChart& chart, const ChartGeometry& g, const PlaceNames& names, Tuning tuning)
+      : tuning_(tuning), plot_(g.plot()), breadth_(names.breadth), texts_(names.texts), lengths_(names.lengths),
         dots_grid_(plot_, 24), names_grid_(plot_, 24), leaders_grid_(plot_, 24), arc_grid_(plot_, 24) {
     for (const SkyPlace& place : chart.places) {
       const SkySatellite& s = chart.satellites[place.first];
       dots_.push_back(g.ToPixel(s.azimuth, s.elevation));
-      texts_.push_back(PlaceName(chart, place));
-      lengths_.push_back(metrics.horizontalAdvance(texts_.back()) + 2 * kNameMarginX);
     }
     for (int i = 0; i < static_cast<int>(dots_.size()); ++i) {
       if (plot_.contains(dots_[i])) dots_grid_.Add(i, PointRect(dots_[i]));
@@ -739,8 +757,8 @@ class Labeller {
   std::vector<int> shown_;  // places whose dots are in the plot
   double breadth_;
   std::vector<QPointF> dots_;
-  std::vector<QString> texts_;
-  std::vector<double> lengths_;
+  const std::vector<QString>& texts_;
+  const std::vector<double>& lengths_;
   std::vector<QPointF> arc_;
   std::vector<double> along_;
   std::vector<TurnedBox> boxes_;
@@ -761,20 +779,39 @@ QPolygonF PlaceLabel::Outline() const {
                     centre - u * hu + v * hv});
 }
 
+// Runs job(k) for k from `from` up to `to` at once, one on this thread and
+// the rest on threads of their own; each job's work is its own.
+template <typename Job>
+void Together(std::size_t from, std::size_t to, const Job& job) {
+  std::vector<std::jthread> others;
+  for (std::size_t k = from + 1; k < to; ++k) others.emplace_back([&job, k] { job(k); });
+  if (from < to) job(from);
+}
+
 std::vector<PlaceLabel> PlaceLabels(const SkyChart& chart, const ChartGeometry& g,
                                     const QFontMetricsF& metrics) {
   if (chart.places.empty()) return {};
+  const PlaceNames names = MeasureNames(chart, metrics);
   // The closest spacing first; wider ones while some place is left unnamed.
   static constexpr Labeller::Tuning kTunings[] = {{1, 14, 0},   {1.2, 14, 0}, {1, 26, 0},
                                                   {1, 14, 1},   {1.4, 20, 0}, {1.1, 8, 0},
                                                   {1.2, 20, 1}, {1, 34, 0},   {1.3, 26, 1}};
+  constexpr std::size_t kTries = std::size(kTunings);
   std::deque<Labeller> tries;
-  for (const Labeller::Tuning& tuning : kTunings) {
-    Labeller& labeller = tries.emplace_back(chart, g, metrics, tuning);
-    labeller.Place();
-    if (labeller.Left() == 0) return labeller.Labels();
-    // Other spacings help with a few names, not with a sky too full for them.
-    if (tries.size() == 1 && labeller.Left() > kFewLeft) return labeller.Labels();
+  tries.emplace_back(chart, g, names, kTunings[0]);
+  tries.front().Place();
+  // Other spacings help with a few names, not with a sky too full for them.
+  if (tries.front().Left() == 0 || tries.front().Left() > kFewLeft) return tries.front().Labels();
+  // The tries are apart, so as many at once as the machine has cores, in
+  // order; the first that names every place is the one, as if tried alone.
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  for (std::size_t from = 1; from < kTries; from += cores) {
+    const std::size_t to = std::min(from + cores, kTries);
+    for (std::size_t k = from; k < to; ++k) tries.emplace_back(chart, g, names, kTunings[k]);
+    Together(from, to, [&](std::size_t k) { tries[k].Place(); });
+    for (std::size_t k = from; k < to; ++k) {
+      if (tries[k].Left() == 0) return tries[k].Labels();
+    }
   }
   // Mending costs a search per name: the closest tries first, a few of them.
   std::vector<Labeller*> closest;
@@ -782,11 +819,15 @@ std::vector<PlaceLabel> PlaceLabels(const SkyChart& chart, const ChartGeometry& 
   std::stable_sort(closest.begin(), closest.end(),
                    [](const Labeller* a, const Labeller* b) { return a->Left() < b->Left(); });
   constexpr std::size_t kMended = 4;
+  std::size_t mended = 0;
+  while (mended < std::min(kMended, closest.size()) && closest[mended]->Left() <= kFewLeft) ++mended;
   Labeller* best = closest.front();
-  for (std::size_t k = 0; k < std::min(kMended, closest.size()); ++k) {
-    if (closest[k]->Left() > kFewLeft) break;
-    closest[k]->Mend();
-    if (closest[k]->Left() < best->Left()) best = closest[k];
+  for (std::size_t from = 0; from < mended; from += cores) {
+    const std::size_t to = std::min(from + cores, mended);
+    Together(from, to, [&](std::size_t k) { closest[k]->Mend(); });
+    for (std::size_t k = from; k < to; ++k) {
+      if (closest[k]->Left() < best->Left()) best = closest[k];
+    }
     if (best->Left() == 0) break;
   }
   return best->Labels();
