@@ -120,10 +120,12 @@ SkyWindow::SkyWindow(QSettings* settings, Catalogue catalogue, const QString& ca
   setAutoFillBackground(true);
   InstallSkyAccessibility();
 
+  // Made in the order they are read, which is the order Tab visits them.
   CreateSiteRow();
   CreateMotorRow();
-  CreateChartAndTable();
+  CreateChart();
   CreateSatelliteRow();
+  CreateTable();
   CreateSelectionPanel();
   LayOut();
   RestoreSettings();
@@ -210,17 +212,20 @@ void SkyWindow::CreateMotorRow() {
   frequency_->setToolTip(QStringLiteral("接收頻率：Ku 頻段約 12.5 GHz，C 頻段約 3.95 GHz"));
 }
 
-void SkyWindow::CreateChartAndTable() {
+void SkyWindow::CreateChart() {
   view_ = new ChartView(&chart_, &mask_, this);
+  numbers_ = new QPushButton(QStringLiteral("遮蔽物數值(&N)…"), this);
+  numbers_->setObjectName(QStringLiteral("horizonNumbers"));
+  numbers_->setToolTip(QStringLiteral("以方位角範圍與高度讀出或輸入遮蔽物，例如用指北針與測斜儀量得的屋頂"));
   undo_ = new QPushButton(QStringLiteral("復原遮蔽(&U)"), this);
   undo_->setObjectName(QStringLiteral("undo"));
   undo_->setToolTip(QStringLiteral("復原上一次畫的遮蔽物 (Ctrl+Z)"));
   clear_ = new QPushButton(QStringLiteral("清除遮蔽(&C)"), this);
   clear_->setObjectName(QStringLiteral("clear"));
   clear_->setToolTip(QStringLiteral("清除畫好的遮蔽物"));
-  numbers_ = new QPushButton(QStringLiteral("遮蔽物數值(&N)…"), this);
-  numbers_->setObjectName(QStringLiteral("horizonNumbers"));
-  numbers_->setToolTip(QStringLiteral("以方位角範圍與高度讀出或輸入遮蔽物，例如用指北針與測斜儀量得的屋頂"));
+}
+
+void SkyWindow::CreateTable() {
   model_ = new QStandardItemModel(0, kColumns, this);
   model_->setHorizontalHeaderLabels({QStringLiteral("衛星"), QStringLiteral("經度"),
                                      QStringLiteral("方位角"), QStringLiteral("仰角"),

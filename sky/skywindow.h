@@ -66,8 +66,9 @@ class SkyWindow : public QWidget {
  private:
   void CreateSiteRow();
   void CreateMotorRow();
-  void CreateChartAndTable();
+  void CreateChart();
   void CreateSatelliteRow();
+  void CreateTable();
   void CreateSelectionPanel();
   void LayOut();
   void ConnectHandlers();

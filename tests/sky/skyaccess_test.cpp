@@ -3,6 +3,7 @@
 // the splitter's and the message line's names; the horizon as runs of azimuth
 // and height, read out and typed in.
 #include <QAccessible>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +47,7 @@ class SkyAccessTest : public QObject {
   void windowRoleAndNames();
   void horizonTableReadsAndRefuses_data();
   void horizonTableReadsAndRefuses();
+  void newControlsAreReachedByTab();
 };
 
 void SkyAccessTest::runsFromHeights_data() {
@@ -175,6 +177,31 @@ void SkyAccessTest::horizonTableReadsAndRefuses() {
   QCOMPARE(table.findChild<QLabel*>(QStringLiteral("horizonProblem"))->text(), problem);
   QCOMPARE(table.result(), problem.isEmpty() ? int(QDialog::Accepted) : int(QDialog::Rejected));
   if (problem.isEmpty()) QCOMPARE(table.runs(), runs);
+}
+
+// The satellite search, the list menu and the horizon's numbers each
+// take their turn as Tab goes round the window, in reading order.
+void SkyAccessTest::newControlsAreReachedByTab() {
+  QTemporaryDir dir;
+  QSettings settings(dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+  const auto window = Window(settings);
+  window->show();
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  window->findChild<QLineEdit*>(QStringLiteral("longitude"))->setFocus(Qt::TabFocusReason);
+  QWidget* first = QApplication::focusWidget();
+  QStringList reached;
+  for (int presses = 0; presses < 60; ++presses) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (QApplication::focusWidget() == first) break;
+    reached << QApplication::focusWidget()->objectName();
+  }
+  const QStringList inOrder{"chart", "horizonNumbers", "satelliteSearch", "satelliteList", "satellites", "details"};
+  QStringList seen;
+  for (const QString& name : reached) {
+    if (inOrder.contains(name)) seen << name;
+  }
+  QCOMPARE(seen, inOrder);
 }
 
 QTEST_MAIN(SkyAccessTest)
