@@ -342,8 +342,10 @@ void SkyWindow::LayOut() {
   motor->addWidget(frequency_);
 
   auto* maskButtons = new QHBoxLayout;
-  maskButtons->addWidget(new QLabel(QStringLiteral("在圖上拖曳滑鼠，畫出擋住天空的遮蔽物。"), this));
-  maskButtons->addStretch();
+  // The hint wraps in a narrow window rather than widen its least size.
+  auto* hint = new QLabel(QStringLiteral("在圖上拖曳滑鼠，畫出擋住天空的遮蔽物。"), this);
+  hint->setWordWrap(true);
+  maskButtons->addWidget(hint, 1);
   maskButtons->addWidget(numbers_);
   maskButtons->addWidget(undo_);
   maskButtons->addWidget(clear_);
