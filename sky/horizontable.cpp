@@ -4,10 +4,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QLocale>
 #include <cmath>
 #include <optional>
 
@@ -17,7 +17,8 @@ namespace {
 
 enum Column { kFrom, kTo, kHeight, kColumns };
 
-// Digits as typed: half or full width, a decimal point, nothing else.
+// A number as typed, full-width digits and point read as half-width ones;
+// nullopt for anything else, infinity included.
 std::optional<double> Number(QString text) {
   text = text.trimmed();
   for (QChar& c : text) {

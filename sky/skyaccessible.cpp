@@ -1,6 +1,7 @@
 #include "skyaccessible.h"
 
 #include <QAccessibleWidget>
+#include <QPointer>
 #include <QWindow>
 #include <vector>
 
