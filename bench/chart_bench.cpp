@@ -35,15 +35,24 @@ dishaim::Site Taipei() {
 constexpr std::chrono::year_month_day kDay{std::chrono::year{2026}, std::chrono::December,
                                            std::chrono::day{13}};
 
-void BM_ChartRepaint(benchmark::State& state) {
-  const std::vector<dishaim::Satellite> catalogue = Catalogue();
+// Taipei's chart with a roof drawn, at the window's first size, its names
+// placed: once per site, size and view, not per repaint.
+struct RoofedTaipei {
+  RoofedTaipei() {
+    mask.BeginStroke();
+    mask.DrawSegment(200, 30, 250, 40);
+    chart = dishaim::sky::BuildChart(Taipei(), kDay, Catalogue(), mask);
+    layout = dishaim::sky::LayOutChart(chart, QRectF(image.rect()));
+  }
   dishaim::sky::HorizonMask mask;
-  mask.BeginStroke();
-  mask.DrawSegment(200, 30, 250, 40);
-  const dishaim::sky::SkyChart chart = dishaim::sky::BuildChart(Taipei(), kDay, catalogue, mask);
-  QImage image(879, 563, QImage::Format_ARGB32_Premultiplied);
-  // Names are placed once per site, size and view, not per repaint.
-  const dishaim::sky::ChartLayout layout = dishaim::sky::LayOutChart(chart, QRectF(image.rect()));
+  dishaim::sky::SkyChart chart;
+  QImage image{879, 563, QImage::Format_ARGB32_Premultiplied};
+  dishaim::sky::ChartLayout layout;
+};
+
+void BM_ChartRepaint(benchmark::State& state) {
+  RoofedTaipei taipei;
+  auto& [mask, chart, image, layout] = taipei;
   for (auto _ : state) {
     QPainter painter(&image);
     dishaim::sky::PaintChart(painter, layout, chart, mask, 3, 5);
@@ -57,13 +66,8 @@ BENCHMARK(BM_ChartRepaint)->Unit(benchmark::kMillisecond);
 // as pictures, made on the first paint only; each repaint draws the
 // horizon as a drag has just changed it, and the marks.
 void BM_ChartWindowRepaint(benchmark::State& state) {
-  const std::vector<dishaim::Satellite> catalogue = Catalogue();
-  dishaim::sky::HorizonMask mask;
-  mask.BeginStroke();
-  mask.DrawSegment(200, 30, 250, 40);
-  const dishaim::sky::SkyChart chart = dishaim::sky::BuildChart(Taipei(), kDay, catalogue, mask);
-  QImage image(879, 563, QImage::Format_ARGB32_Premultiplied);
-  const dishaim::sky::ChartLayout layout = dishaim::sky::LayOutChart(chart, QRectF(image.rect()));
+  RoofedTaipei taipei;
+  auto& [mask, chart, image, layout] = taipei;
   dishaim::sky::ChartPainter pictures;
   double height = 40;
   for (auto _ : state) {

@@ -315,6 +315,19 @@ bool ReadSunOptions(const std::function<std::optional<std::string_view>&(std::st
     return false;
   }
   r.utc = value("--utc").has_value();
+  // An option's number above 0 and at most `high`, into `into`; false with
+  // the usage error saying what to write.
+  const auto above_zero = [&](std::string_view option, double high, std::string_view what, auto& into) {
+    const std::optional<std::string_view>& text = value(option);
+    if (!text) return true;
+    const std::optional<double> number = ParseAbove(*text, 0, high);
+    if (!number) {
+      error = std::string(option) + " " + Quoted(*text) + ": write " + std::string(what);
+      return false;
+    }
+    into = *number;
+    return true;
+  };
   if (const auto& year = value("--year")) {
     const std::optional<double> y = ParseAbove(*year, kFirstSunYear - 1, kLastSunYear);
     if (!y || *y != std::floor(*y)) {
@@ -323,28 +336,10 @@ bool ReadSunOptions(const std::function<std::optional<std::string_view>&(std::st
     }
     r.year = static_cast<int>(*y);
   }
-  if (const auto& dish = value("--dish")) {
-    const std::optional<double> d = ParseAbove(*dish, 0, 100);
-    if (!d) {
-      error = "--dish " + Quoted(*dish) + ": write the dish's diameter in metres, above 0 and at most 100";
-      return false;
-    }
-    r.dish_metres = *d;
-  }
-  if (const auto& freq = value("--freq")) {
-    const std::optional<double> f = ParseAbove(*freq, 0, 1000);
-    if (!f) {
-      error = "--freq " + Quoted(*freq) + ": write the frequency in GHz, above 0 and at most 1000";
-      return false;
-    }
-    r.frequency_ghz = *f;
-  }
-  if (const auto& threshold = value("--threshold")) {
-    r.threshold = ParseAbove(*threshold, 0, kMaxOutageThresholdDeg);
-    if (!r.threshold) {
-      error = "--threshold " + Quoted(*threshold) + ": write degrees, above 0 and at most 20";
-      return false;
-    }
+  if (!above_zero("--dish", 100, "the dish's diameter in metres, above 0 and at most 100", r.dish_metres) ||
+      !above_zero("--freq", 1000, "the frequency in GHz, above 0 and at most 1000", r.frequency_ghz) ||
+      !above_zero("--threshold", kMaxOutageThresholdDeg, "degrees, above 0 and at most 20", r.threshold)) {
+    return false;
   }
   // A small dish at a low frequency can have a beam too wide to search.
   if (!(r.threshold.value_or(OutageThresholdDeg(r.dish_metres, r.frequency_ghz)) <=

@@ -14,8 +14,6 @@ namespace dishaim::sky {
 
 namespace {
 
-// Enough to choose from while typing; more is a longer name away.
-constexpr int kMaxOffers = 12;
 // The index of an offered place in the index's list.
 constexpr int kPlaceRole = Qt::UserRole + 1;
 
@@ -29,12 +27,9 @@ QString Text(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 PlaceSearch::PlaceSearch(QWidget* parent) : QWidget(parent) {
-  box_ = new QLineEdit(this);
-  box_->setObjectName(QStringLiteral("placeSearch"));
-  box_->setPlaceholderText(QStringLiteral("地名，如 新竹東區、竹北、Sydney"));
-  box_->setAccessibleName(QStringLiteral("以地名找天線位置"));
-  box_->setToolTip(QStringLiteral("輸入鄉鎮市區、郵遞區號或城市名稱，從清單選取，經緯度就會填好。"));
-  ClearButtonOnceTyped(box_);
+  box_ = NewSearchBox(this, QStringLiteral("placeSearch"), QStringLiteral("地名，如 新竹東區、竹北、Sydney"),
+                      QStringLiteral("以地名找天線位置"),
+                      QStringLiteral("輸入鄉鎮市區、郵遞區號或城市名稱，從清單選取，經緯度就會填好。"));
   // The world's cities are read once the box is first used, not while the
   // window starts: they are wanted only by those who search.
   box_->installEventFilter(this);

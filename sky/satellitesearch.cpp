@@ -11,19 +11,10 @@
 
 namespace dishaim::sky {
 
-namespace {
-
-constexpr int kMaxOffers = 12;
-
-}  // namespace
-
 SatelliteSearch::SatelliteSearch(QWidget* parent) : QWidget(parent) {
-  box_ = new QLineEdit(this);
-  box_->setObjectName(QStringLiteral("satelliteSearch"));
-  box_->setPlaceholderText(QStringLiteral("如 AsiaSat 7、亞洲七號"));
-  box_->setAccessibleName(QStringLiteral("以名稱找衛星"));
-  box_->setToolTip(QStringLiteral("輸入衛星的名稱（英文、中文或舊名）後按 Enter，圖上和表中就會選取它。"));
-  ClearButtonOnceTyped(box_);
+  box_ = NewSearchBox(this, QStringLiteral("satelliteSearch"), QStringLiteral("如 AsiaSat 7、亞洲七號"),
+                      QStringLiteral("以名稱找衛星"),
+                      QStringLiteral("輸入衛星的名稱（英文、中文或舊名）後按 Enter，圖上和表中就會選取它。"));
   names_ = new QStringListModel(this);
   completer_ = new QCompleter(names_, this);
   completer_->setCaseSensitivity(Qt::CaseInsensitive);

@@ -75,8 +75,7 @@ class ChartPart : public QAccessibleInterface {
     QRectF area = g.plot();
     if (!IsHorizon()) {
       const SkySatellite& s = Window()->chart().satellites[Window()->chart().places[static_cast<std::size_t>(index_)].first];
-      constexpr double kDot = 6;
-      area = QRectF(g.ToPixel(s.azimuth, s.elevation) - QPointF(kDot, kDot), QSizeF(2 * kDot, 2 * kDot));
+      area = PointRect(g.ToPixel(s.azimuth, s.elevation));
     }
     return QRect(view_->mapToGlobal(area.topLeft().toPoint()), area.size().toSize());
   }

@@ -107,7 +107,6 @@ SkyWindow::SkyWindow(QSettings* settings, Catalogue catalogue, const QString& ca
     : QWidget(parent),
       settings_(settings),
       tables_(std::move(catalogue)),
-      catalogue_(tables_),
       catalogue_folder_(catalogueFolder) {
   setObjectName(QStringLiteral("SkyWindow"));
   setWindowTitle(QStringLiteral("衛星天空圖"));
@@ -266,14 +265,14 @@ void SkyWindow::CreateTable() {
     const QString header = model_->headerData(c, Qt::Horizontal).toString();
     table_->setColumnWidth(c, std::max(metrics.horizontalAdvance(widest[c]), metrics.horizontalAdvance(header) + 16) + 12);
   }
-  FitNameColumn();
 }
 
-// The names: as wide as the catalogue's longest, never cut.
+// The names: as wide as the longest of the satellites shown, never cut;
+// with every reading of the list.
 void SkyWindow::FitNameColumn() {
   const QFontMetrics metrics(table_->font());
   int width = table_->columnWidth(kName) - 12;
-  for (const Satellite& s : catalogue_.satellites) {
+  for (const Satellite& s : Satellites()) {
     width = std::max(width, metrics.horizontalAdvance(QString::fromStdString(s.name)));
   }
   table_->setColumnWidth(kName, width + 12);
@@ -282,7 +281,6 @@ void SkyWindow::FitNameColumn() {
 // A satellite by name, and the list the satellites come from.
 void SkyWindow::CreateSatelliteRow() {
   search_ = new SatelliteSearch(this);
-  search_->Offer(catalogue_.satellites);
   list_ = new QToolButton(this);
   list_->setObjectName(QStringLiteral("satelliteList"));
   list_->setText(QStringLiteral("衛星清單(&L)"));
@@ -577,7 +575,7 @@ void SkyWindow::List_Drop() { UseList(QString()); }
 // name in sight is selected.
 void SkyWindow::Satellite_Find(const QString& typed) {
   const std::string name = typed.toStdString();
-  const std::vector<const Satellite*> found = FindSatellites(catalogue_.satellites, name);
+  const std::vector<const Satellite*> found = FindSatellites(Satellites(), name);
   const auto named = [](const Satellite& s) {
     return QString::fromStdString(s.name) + u' ' + QString::fromStdString(FormatLongitude(s.lon));
   };
@@ -585,7 +583,7 @@ void SkyWindow::Satellite_Find(const QString& typed) {
   for (const Satellite* s : found) all << named(*s);
   if (found.empty()) {
     QStringList close;
-    for (const Satellite* s : CloseNames(catalogue_.satellites, name)) close << named(*s);
+    for (const Satellite* s : CloseNames(Satellites(), name)) close << named(*s);
     search_->Say(QStringLiteral("找不到「%1」").arg(typed.trimmed()),
                  close.isEmpty() ? QString() : QStringLiteral("是不是：%1").arg(close.join(QStringLiteral("、"))));
     return;
@@ -666,7 +664,6 @@ void SkyWindow::UseList(const QString& file) {
     settings_->setValue(kList, file);
   }
   ReadList(file);
-  FitNameColumn();
   Rebuild();
 }
 
@@ -676,7 +673,7 @@ void SkyWindow::UseList(const QString& file) {
 void SkyWindow::ReadList(const QString& file) {
   list_file_ = file;
   list_note_.clear();
-  catalogue_ = tables_;
+  with_list_.reset();
   if (!file.isEmpty()) {
     Catalogue list = LoadCatalogue(file.toStdString());
     for (const std::string& warning : list.warnings) qWarning("dishaim-sky: catalogue: %s", warning.c_str());
@@ -687,7 +684,7 @@ void SkyWindow::ReadList(const QString& file) {
       std::vector<Catalogue> parts;
       parts.push_back(tables_);
       parts.push_back(std::move(list));
-      catalogue_ = CombineCatalogues(std::move(parts));
+      with_list_ = CombineCatalogues(std::move(parts));
     } else {
       list_note_ = (list.status == CatalogueStatus::kMissing
                         ? QStringLiteral("找不到衛星清單 %1，")
@@ -700,7 +697,12 @@ void SkyWindow::ReadList(const QString& file) {
   list_->setToolTip(file.isEmpty() ? QStringLiteral("衛星來自 %1 的頻道表").arg(catalogue_folder_)
                                    : QStringLiteral("衛星來自 %1 的頻道表，再加上 %2（同一位置以清單為準）")
                                          .arg(catalogue_folder_, file));
-  search_->Offer(catalogue_.satellites);
+  search_->Offer(Satellites());
+  FitNameColumn();
+}
+
+const std::vector<Satellite>& SkyWindow::Satellites() const {
+  return with_list_ ? with_list_->satellites : tables_.satellites;
 }
 
 void SkyWindow::Rebuild() {
@@ -716,7 +718,7 @@ void SkyWindow::Rebuild() {
       selected_ >= 0 ? chart_.satellites[selected_].name + chart_.satellites[selected_].longitude : QString();
   const std::optional<double> motorLimit =
       motor_->isChecked() ? std::optional<double>(limit_->value()) : std::nullopt;
-  chart_ = BuildChart(reading, DayOf(site.date), catalogue_.satellites, mask_, motorLimit);
+  chart_ = BuildChart(reading, DayOf(site.date), Satellites(), mask_, motorLimit);
   // Each site its own horizon; a site that gives no chart changes none.
   if (chart_.problem == ChartProblem::kNone) {
     const QString key = MaskKey(chart_.site_lon_east, chart_.site_lat);

@@ -92,6 +92,8 @@ class SkyWindow : public QWidget {
   void Satellite_Find(const QString& typed);
 
   void ReadList(const QString& file);
+  // The satellites shown: the tables', or the tables' with the list's.
+  const std::vector<Satellite>& Satellites() const;
   void FitNameColumn();
   void Rebuild();
   void FillTable();
@@ -105,9 +107,10 @@ class SkyWindow : public QWidget {
   void LoadMaskFor(const QString& key);
 
   QSettings* settings_;
-  // The tables read at start, and those with the user's list over them.
+  // The tables read at start, and, while a list is read, the tables with
+  // the list over them.
   Catalogue tables_;
-  Catalogue catalogue_;
+  std::optional<Catalogue> with_list_;
   QString catalogue_folder_;
   QString list_file_;
   // What was wrong with the user's list, for the message line.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dishaim/catalogue.h"
+#include "name_cases.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/stat.h>
@@ -219,23 +220,6 @@ const Catalogue& NamesFolder() {
   static const Catalogue names = LoadCatalogue(DISHAIM_NAMES_FIXTURE);
   return names;
 }
-
-// "Astra 19.2E, Astra 23.5E": what a typed name picks.
-std::string Picked(const std::vector<const Satellite*>& found) {
-  std::string text;
-  for (const Satellite* s : found) {
-    text += (text.empty() ? "" : ", ") + s->name + " " + FormatLongitude(s->lon);
-  }
-  return text;
-}
-
-struct NameCase {
-  const char* label;
-  const char* typed;
-  const char* picked;  // "" when the name names none
-};
-
-void PrintTo(const NameCase& c, std::ostream* os) { *os << c.label; }
 
 const NameCase kNames[] = {
     // The start of another satellite's name is not its name.

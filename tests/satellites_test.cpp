@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dishaim/catalogue.h"
+#include "name_cases.h"
 #include "dishaim/satellite_list.h"
 #include "dishaim/satellite_names.h"
 
@@ -22,21 +23,6 @@ const Catalogue& Today() {
   static const Catalogue today = LoadCatalogue(DISHAIM_TODAY_FIXTURE);
   return today;
 }
-
-// "AsiaSat 5 100.5E, ...": what a typed name picks.
-std::string Picked(const std::vector<const Satellite*>& found) {
-  std::string text;
-  for (const Satellite* s : found) text += (text.empty() ? "" : ", ") + s->name + " " + FormatLongitude(s->lon);
-  return text;
-}
-
-struct NameCase {
-  const char* label;
-  const char* typed;
-  const char* picked;  // "" when the name names none
-};
-
-void PrintTo(const NameCase& c, std::ostream* os) { *os << c.label; }
 
 const NameCase kNames[] = {
     // The letters a file name lost, from the table's first line, and the

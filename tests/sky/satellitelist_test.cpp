@@ -116,7 +116,9 @@ void SatelliteListTest::aFormerNameIsInTheTooltip() {
 // next window; dropped from the menu.
 void SatelliteListTest::theUsersListWinsAndIsRemembered() {
   QTemporaryDir dir;
-  const QString list = WriteFile(dir, QStringLiteral("mine.csv"), "Apstar 6D,134E\nMy Dish Sat,121.5E,我的衛星\n");
+  const QString list = WriteFile(dir, QStringLiteral("mine.csv"),
+                                 "Apstar 6D,134E\nMy Dish Sat,121.5E,我的衛星\n"
+                                 "A Satellite With A Name Longer Than Any Table's,118E\n");
   const QString ini = dir.filePath(QStringLiteral("s.ini"));
   {
     QSettings settings(ini, QSettings::IniFormat);
@@ -133,6 +135,10 @@ void SatelliteListTest::theUsersListWinsAndIsRemembered() {
   QSettings settings(ini, QSettings::IniFormat);
   const auto window = Window(settings);
   QCOMPARE(window->listFile(), list);
+  // The list read at start widens the names' column as much as one chosen.
+  const auto* table = window->findChild<QTableView*>(QStringLiteral("satellites"));
+  QVERIFY(table->columnWidth(SkyWindow::kName) >
+          table->fontMetrics().horizontalAdvance(QStringLiteral("A Satellite With A Name Longer Than Any Table's")));
   QVERIFY(TableRows(*window).contains(QStringLiteral("My Dish Sat 121.5E")));
   // Found by its other name, as the list gives it.
   auto* box = window->findChild<QLineEdit*>(QStringLiteral("satelliteSearch"));

@@ -170,6 +170,18 @@ SiteInput Site(const char* lon, bool west, const char* lat, bool north) {
                    QDate(2026, 12, 13)};
 }
 
+// A site's chart with Debian's tables in a chart view of a size, no horizon
+// drawn, the whole arc in view.
+struct ViewedChart {
+  ViewedChart(const SiteInput& site, QSize size) : chart(Chart(site, DebianFixture(), {})) {
+    view.resize(size);
+    view.chartChanged();
+  }
+  const SkyChart chart;
+  HorizonMask mask;
+  ChartView view{&chart, &mask};
+};
+
 }  // namespace
 
 class SkyTest : public QObject {
@@ -457,11 +469,8 @@ void SkyTest::wheelZoomKeepsThePointUnderThePointer_data() {
 void SkyTest::wheelZoomKeepsThePointUnderThePointer() {
   QFETCH(QPointF, at);
   QFETCH(int, notches);
-  const SkyChart chart = Chart(Site("121.5", false, "25.05", true), DebianFixture(), {});
-  HorizonMask mask;
-  ChartView view(&chart, &mask);
-  view.resize(879, 563);
-  view.chartChanged();
+  ViewedChart viewed(Site("121.5", false, "25.05", true), QSize(879, 563));
+  ChartView& view = viewed.view;
   if (notches < 0) view.zoomAbout(3, view.chartLayout().geometry.plot().center());
   const QRectF plot = view.chartLayout().geometry.plot();
   const QPointF pixel(plot.left() + at.x() * plot.width(), plot.top() + at.y() * plot.height());
@@ -491,11 +500,9 @@ void SkyTest::keysZoomAndComeBack_data() {
 void SkyTest::keysZoomAndComeBack() {
   QFETCH(int, key);
   QFETCH(int, closer);
-  const SkyChart chart = Chart(Site("18.9", false, "69.6", true), DebianFixture(), {});
-  HorizonMask mask;
-  ChartView view(&chart, &mask);
-  view.resize(879, 563);
-  view.chartChanged();
+  ViewedChart viewed(Site("18.9", false, "69.6", true), QSize(879, 563));
+  const SkyChart& chart = viewed.chart;
+  ChartView& view = viewed.view;
   const SkyRect whole = view.view();
   QCOMPARE(whole, FitArc(chart));
   view.zoomAbout(2.5, view.chartLayout().geometry.plot().center() + QPointF(60, 20));
@@ -512,11 +519,9 @@ void SkyTest::keysZoomAndComeBack() {
 // A place left unnamed on the whole arc is named once the chart comes
 // closer about it.
 void SkyTest::zoomingInNamesWhatDidNotFit() {
-  const SkyChart chart = Chart(Site("121.5", false, "25.05", true), DebianFixture(), {});
-  HorizonMask mask;
-  ChartView view(&chart, &mask);
-  view.resize(960, 540);
-  view.chartChanged();
+  ViewedChart viewed(Site("121.5", false, "25.05", true), QSize(960, 540));
+  const SkyChart& chart = viewed.chart;
+  ChartView& view = viewed.view;
   std::vector<int> unnamed;
   for (int p = 0; p < static_cast<int>(chart.places.size()); ++p) {
     if (view.chartLayout().label_of[static_cast<std::size_t>(p)] < 0) unnamed.push_back(p);
@@ -545,11 +550,9 @@ void SkyTest::pressOnANameOrTheSky_data() {
 void SkyTest::pressOnANameOrTheSky() {
   QFETCH(bool, onName);
   QFETCH(double, zoom);
-  const SkyChart chart = Chart(Site("121.5", false, "25.05", true), DebianFixture(), {});
-  HorizonMask mask;
-  ChartView view(&chart, &mask);
-  view.resize(879, 563);
-  view.chartChanged();
+  ViewedChart viewed(Site("121.5", false, "25.05", true), QSize(879, 563));
+  const SkyChart& chart = viewed.chart;
+  ChartView& view = viewed.view;
   view.zoomAbout(zoom, view.chartLayout().geometry.plot().center() + QPointF(150, 0));
   QSignalSpy clicked(&view, &ChartView::satelliteClicked);
   const ChartLayout& layout = view.chartLayout();
@@ -575,10 +578,10 @@ void SkyTest::pressOnANameOrTheSky() {
   if (onName) {
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(clicked.front().front().toInt(), expected);
-    QVERIFY(mask.IsEmpty());
+    QVERIFY(viewed.mask.IsEmpty());
   } else {
     QCOMPARE(clicked.count(), 0);
-    QVERIFY(!mask.IsEmpty());
+    QVERIFY(!viewed.mask.IsEmpty());
   }
 }
 
