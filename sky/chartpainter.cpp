@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QPaintEngine>
 #include <QPixmap>
 #include <QPainterPath>
 #include <QSaveFile>
@@ -872,6 +873,13 @@ namespace {
 
 QString Degrees(double value) { return QStringLiteral("%1°").arg(value); }
 
+// A grid line, level or upright: filled as the thin rectangle it is, which
+// the raster engine does many times faster than it strokes a line.
+void GridLine(QPainter& painter, const QPointF& from, const QPointF& to, bool major) {
+  const double half = major ? 0.5 : 0.25;
+  painter.fillRect(QRectF(from - QPointF(half, half), to + QPointF(half, half)), kGrid);
+}
+
 void PaintScales(QPainter& painter, const ChartGeometry& g, const SkyChart& chart) {
   const QRectF plot = g.plot();
   const SkyRect& view = g.view();
@@ -881,8 +889,7 @@ void PaintScales(QPainter& painter, const ChartGeometry& g, const SkyChart& char
   for (double e = std::max(0.0, std::ceil(view.bottom / eMinor) * eMinor); e <= view.top + 1e-9; e += eMinor) {
     const double y = g.ToPixel(g.centre(), e).y();
     const bool major = std::fabs(std::remainder(e, eStep)) < 1e-9;
-    painter.setPen(QPen(kGrid, major ? 1 : 0.5));
-    painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    GridLine(painter, QPointF(plot.left(), y), QPointF(plot.right(), y), major);
     if (major) {
       painter.setPen(kInk);
       painter.drawText(QRectF(plot.left() - 32, y - 8, 28, 16), Qt::AlignRight | Qt::AlignVCenter,
@@ -901,8 +908,7 @@ void PaintScales(QPainter& painter, const ChartGeometry& g, const SkyChart& char
     }
   };
   across(0, [&](double a, double x, bool major) {
-    painter.setPen(QPen(kGrid, major ? 1 : 0.5));
-    painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    GridLine(painter, QPointF(x, plot.top()), QPointF(x, plot.bottom()), major);
     painter.setPen(kInk);
     painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + (major ? 5 : 3)));
     // Numbers near the plot's edges would run into the row names.
@@ -962,9 +968,17 @@ void PaintArc(QPainter& painter, const ChartGeometry& g, const SkyChart& chart) 
     const bool inside = reachable(start);
     std::size_t end = start + 1;
     while (end < chart.arc.size() && reachable(end) == inside) ++end;
+    // A point within four pixels of the last one drawn adds nothing the eye
+    // can see, and costs the stroker a join; each run keeps its ends.
+    const std::size_t last = std::min(end + 1, chart.arc.size()) - 1;
     QPolygonF run;
-    for (std::size_t i = start; i < std::min(end + 1, chart.arc.size()); ++i) {
-      run << g.ToPixel(chart.arc[i].x(), chart.arc[i].y());
+    for (std::size_t i = start; i <= last; ++i) {
+      const QPointF p = g.ToPixel(chart.arc[i].x(), chart.arc[i].y());
+      if (i != start && i != last) {
+        const QPointF d = p - run.back();
+        if (QPointF::dotProduct(d, d) < 4 * 4) continue;
+      }
+      run << p;
     }
     painter.setPen(inside ? QPen(dishaim::ui::kDesktop, 2) : QPen(kHiddenInk, 2, Qt::DashLine));
     painter.drawPolyline(run);
@@ -1068,18 +1082,45 @@ QPointF DotOf(const ChartLayout& layout, const SkyChart& chart, int place) {
 
 // A name on a pale ground of its own, readable over the grid, the sun's
 // path and the brown of the horizon; outlined in `mark` when marked.
+void PaintNameUpright(QPainter& painter, const QRectF& box, const PlaceLabel& label, const QColor& ink,
+                      const std::optional<QColor>& mark) {
+  painter.setPen(mark ? QPen(*mark, 1.2) : Qt::NoPen);
+  painter.setBrush(QColor(255, 255, 246, 225));
+  painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+  painter.setPen(ink);
+  painter.drawText(box, Qt::AlignCenter, label.text);
+}
+
+// A turned name is painted upright into a small image and the image turned:
+// the raster engine keeps no glyphs for a turned font and would fill every
+// glyph's outline anew, which took most of a full repaint. Level names, and
+// vector output such as SVG, keep their text as text.
 void PaintName(QPainter& painter, const PlaceLabel& label, const SkyChart& chart, const QColor& ink,
                const std::optional<QColor>& mark) {
+  const SkySatellite& s = chart.satellites[chart.places[static_cast<std::size_t>(label.place)].first];
+  const QColor textInk =
+      mark == kSelected ? kSelected : StyleOf(chart, s) == DotStyle::kInSight ? ink : QColor(90, 90, 90);
   painter.save();
   painter.translate(label.centre);
   painter.rotate(label.angle);
   const QRectF box(QPointF(-label.size.width() / 2, -label.size.height() / 2), label.size);
-  painter.setPen(mark ? QPen(*mark, 1.2) : Qt::NoPen);
-  painter.setBrush(QColor(255, 255, 246, 225));
-  painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-  const SkySatellite& s = chart.satellites[chart.places[static_cast<std::size_t>(label.place)].first];
-  painter.setPen(mark == kSelected ? kSelected : StyleOf(chart, s) == DotStyle::kInSight ? ink : QColor(90, 90, 90));
-  painter.drawText(box, Qt::AlignCenter, label.text);
+  const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+  if (label.angle == 0 || !raster) {
+    PaintNameUpright(painter, box, label, textInk, mark);
+  } else {
+    // A pixel's margin round the ground keeps its outline's edge.
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    QImage image(((label.size + QSizeF(2, 2)) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter upright(&image);
+    upright.setRenderHints(painter.renderHints());
+    upright.setFont(painter.font());
+    PaintNameUpright(upright, QRectF(QPointF(1, 1), label.size), label, textInk, mark);
+    upright.end();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(box.topLeft() - QPointF(1, 1), image);
+  }
   painter.restore();
 }
 

@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QPainterPath>
 #include <QImage>
+#include <QPainter>
 #include <QRadioButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QSettings>
 #include <QSignalSpy>
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "chartpainter.h"
 #include "chartview.h"
@@ -196,6 +199,9 @@ class SkyTest : public QObject {
   void everyPlaceNamedClearly_data();
   void everyPlaceNamedClearly();
   void aPlaceHasOneDotAndOneName();
+  void theChartIsPaintedWhereItIsLaidOut_data();
+  void theChartIsPaintedWhereItIsLaidOut();
+  void aVectorChartKeepsItsNamesAsText();
   void wheelZoomKeepsThePointUnderThePointer_data();
   void wheelZoomKeepsThePointUnderThePointer();
   void keysZoomAndComeBack_data();
@@ -455,6 +461,88 @@ void SkyTest::aPlaceHasOneDotAndOneName() {
   QVERIFY(label >= 0);
   QCOMPARE(layout.PlaceAt(chart, layout.labels[static_cast<std::size_t>(label)].centre), place);
 }
+
+// Painted at one and two device pixels to the point: every name's text
+// inked inside its own box, turned or level, and the arc drawn through
+// every point of it that no dot or name covers.
+void SkyTest::theChartIsPaintedWhereItIsLaidOut_data() {
+  QTest::addColumn<qreal>("ratio");
+  QTest::newRow("one pixel a point") << qreal(1);
+  QTest::newRow("two pixels a point") << qreal(2);
+}
+
+void SkyTest::theChartIsPaintedWhereItIsLaidOut() {
+  QFETCH(qreal, ratio);
+  const ViewedChart viewed(Site("121.5", false, "25.05", true), QSize(879, 563));
+  const ChartLayout& layout = viewed.view.chartLayout();
+  QImage image((QSizeF(879, 563) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  {
+    QPainter painter(&image);
+    PaintChart(painter, layout, viewed.chart, viewed.mask);
+  }
+  // The device pixel a point falls in.
+  const auto pixel = [&](const QPointF& p) {
+    return QPoint(static_cast<int>(std::floor(p.x() * ratio)), static_cast<int>(std::floor(p.y() * ratio)));
+  };
+  const auto at = [&](const QPointF& p) { return image.pixelColor(pixel(p)); };
+  const auto inked = [](const QColor& c) { return c.lightness() < 170; };
+  int turned = 0;
+  for (const PlaceLabel& label : layout.labels) {
+    if (label.angle != 0) ++turned;
+    // The dark pixels of the box's middle, square to its turn: some for
+    // every letter.
+    const double a = label.angle * std::numbers::pi / 180;
+    const QPointF along(std::cos(a), std::sin(a)), across(-std::sin(a), std::cos(a));
+    QSet<std::pair<int, int>> ink;
+    for (double u = -label.size.width() / 2 + 4; u < label.size.width() / 2 - 4; u += 0.25) {
+      for (double v = -3; v <= 3; v += 0.25) {
+        const QPointF p = label.centre + along * u + across * v;
+        if (inked(at(p))) ink.insert({pixel(p).x(), pixel(p).y()});
+      }
+    }
+    QVERIFY2(ink.size() > 2 * ratio * ratio * label.text.size(),
+             qPrintable(label.text + " is not inked: " + QString::number(ink.size())));
+  }
+  QVERIFY(turned > 20);
+  const ChartGeometry& g = layout.geometry;
+  int drawn = 0;
+  for (const QPointF& sky : viewed.chart.arc) {
+    const QPointF p = g.ToPixel(sky.x(), sky.y());
+    if (!g.plot().adjusted(4, 4, -4, -4).contains(p)) continue;
+    const bool covered = std::any_of(layout.labels.begin(), layout.labels.end(), [&](const PlaceLabel& l) {
+      return l.Bounds().adjusted(-3, -3, 3, 3).contains(p) ||
+             (l.HasLeader() && QLineF(l.leader.p1(), p).length() < 8);
+    });
+    const bool onADot = std::any_of(viewed.chart.satellites.begin(), viewed.chart.satellites.end(),
+                                    [&](const SkySatellite& s) {
+                                      return QLineF(g.ToPixel(s.azimuth, s.elevation), p).length() < 8;
+                                    });
+    if (covered || onADot) continue;
+    const QColor c = at(p);
+    QVERIFY2(c.blue() - c.red() > 40, qPrintable(QStringLiteral("no arc at %1,%2").arg(p.x()).arg(p.y())));
+    ++drawn;
+  }
+  QVERIFY(drawn > 100);
+}
+
+// An SVG chart is drawn, not pictured: its names are text a reader can
+// find and copy.
+void SkyTest::aVectorChartKeepsItsNamesAsText() {
+  const ViewedChart viewed(Site("121.5", false, "25.05", true), QSize(879, 563));
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("chart.svg"));
+  QString error;
+  QCOMPARE(WriteChart(path, viewed.chart, viewed.mask, QSize(879, 563), &error), ChartFileError::kNone);
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QString svg = QString::fromUtf8(file.readAll());
+  QVERIFY(!svg.contains(QStringLiteral("<image")));
+  for (const PlaceLabel& label : viewed.view.chartLayout().labels) {
+    QVERIFY2(svg.contains(label.text.toHtmlEscaped()), qPrintable(label.text));
+  }
+}
+
 
 void SkyTest::wheelZoomKeepsThePointUnderThePointer_data() {
   QTest::addColumn<QPointF>("at");  // as fractions of the plot
