@@ -234,28 +234,31 @@ class Grid {
 
   void Add(int id, const QRectF& box) {
     if (static_cast<std::size_t>(id) >= seen_.size()) seen_.resize(static_cast<std::size_t>(id) + 1, 0);
-    ForCells(box, [&](std::vector<int>& cell) { cell.push_back(id); });
+    ForCells(box, [&](std::vector<int>& cell) {
+      cell.push_back(id);
+      return false;
+    });
   }
 
   // Calls hit(id) once for each item near `box`, until one returns true.
   template <typename F>
   bool Any(const QRectF& box, F&& hit) {
     ++stamp_;
-    bool found = false;
-    ForCells(box, [&](std::vector<int>& cell) {
+    return ForCells(box, [&](const std::vector<int>& cell) {
       for (const int id : cell) {
-        if (found) return;
         if (seen_[static_cast<std::size_t>(id)] == stamp_) continue;
         seen_[static_cast<std::size_t>(id)] = stamp_;
-        found = hit(id);
+        if (hit(id)) return true;
       }
+      return false;
     });
-    return found;
   }
 
  private:
+  // Calls f(cell) for each cell `r` touches until one returns true, and
+  // says whether one did.
   template <typename F>
-  void ForCells(const QRectF& r, F&& f) {
+  bool ForCells(const QRectF& r, F&& f) {
     // Clamped as doubles first: a box far outside stays a valid index. From
     // 0 up, truncation is the floor, with no call to the library's.
     const auto index = [](double v, int n) {
@@ -267,8 +270,11 @@ class Grid {
     const int y0 = index((r.top() - bounds_.top()) / cell_, rows_);
     const int y1 = index((r.bottom() - bounds_.top()) / cell_, rows_);
     for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) f(cells_[static_cast<std::size_t>(y) * columns_ + x]);
+      for (int x = x0; x <= x1; ++x) {
+        if (f(cells_[static_cast<std::size_t>(y) * columns_ + x])) return true;
+      }
     }
+    return false;
   }
 
   QRectF bounds_;
@@ -598,6 +604,10 @@ class Labeller {
     double length;
     bool upright;
     Attach attach;
+    // The turn's cosine and sine, worked out once: a name left over may
+    // try every spot.
+    double cos_turn = std::cos(turn * std::numbers::pi / 180);
+    double sin_turn = std::sin(turn * std::numbers::pi / 180);
   };
 
   // Every spot, the cheapest first: short leaders, near the way out, on
@@ -627,9 +637,8 @@ class Labeller {
     const QPointF p = dots_[i];
     const QPointF out = ArcAt(AlongOf(p)).second;
     for (const Spot& spot : kSpots) {
-      const double a = spot.turn * std::numbers::pi / 180;
-      const QPointF d(spot.side * (out.x() * std::cos(a) - out.y() * std::sin(a)),
-                      spot.side * (out.x() * std::sin(a) + out.y() * std::cos(a)));
+      const double c = spot.cos_turn, s = spot.sin_turn;
+      const QPointF d(spot.side * (out.x() * c - out.y() * s), spot.side * (out.x() * s + out.y() * c));
       const QPointF anchor = p + d * (kPointRadius + 3 + spot.length);
       const QLineF leader = spot.length > 0 ? QLineF(p + d * (kPointRadius + 1), anchor) : QLineF();
       TurnedBox box = Reaching(i, anchor, d, spot.upright);
