@@ -341,14 +341,6 @@ QPointF Unit(QPointF d) {
   return length > 0 ? d / length : QPointF(0, -1);
 }
 
-// Every place's name and its length on the chart, measured once on the
-// calling thread: a font is not the placing threads' to use.
-struct PlaceNames {
-  std::vector<QString> texts;
-  std::vector<double> lengths;  // pixels, margins included
-  double breadth = 0;           // of every name, margins included
-};
-
 PlaceNames MeasureNames(const SkyChart& chart, const QFontMetricsF& metrics) {
   PlaceNames names;
   names.breadth = metrics.height() + 2 * kNameMarginY;
@@ -789,6 +781,8 @@ QPolygonF PlaceLabel::Outline() const {
                     centre - u * hu + v * hv});
 }
 
+namespace {
+
 // Runs job(k) for k from `from` up to `to` at once, one on this thread and
 // the rest on threads of their own; each job's work is its own.
 template <typename Job>
@@ -798,10 +792,8 @@ void Together(std::size_t from, std::size_t to, const Job& job) {
   if (from < to) job(from);
 }
 
-std::vector<PlaceLabel> PlaceLabels(const SkyChart& chart, const ChartGeometry& g,
-                                    const QFontMetricsF& metrics) {
+std::vector<PlaceLabel> PlaceLabels(const SkyChart& chart, const ChartGeometry& g, const PlaceNames& names) {
   if (chart.places.empty()) return {};
-  const PlaceNames names = MeasureNames(chart, metrics);
   // The closest spacing first; wider ones while some place is left unnamed.
   static constexpr Labeller::Tuning kTunings[] = {{1, 14, 0},   {1.2, 14, 0}, {1, 26, 0},
                                                   {1, 14, 1},   {1.4, 20, 0}, {1.1, 8, 0},
@@ -843,6 +835,15 @@ std::vector<PlaceLabel> PlaceLabels(const SkyChart& chart, const ChartGeometry& 
   return best->Labels();
 }
 
+}  // namespace
+
+std::vector<PlaceLabel> PlaceLabels(const SkyChart& chart, const ChartGeometry& g,
+                                    const QFontMetricsF& metrics) {
+  return PlaceLabels(chart, g, MeasureNames(chart, metrics));
+}
+
+PlaceNames MeasureNames(const SkyChart& chart) { return MeasureNames(chart, QFontMetricsF(FontFor(kLabelFont))); }
+
 int ChartLayout::PlaceAt(const SkyChart& chart, const QPointF& pixel) const {
   int best = -1;
   double nearest = 7 * 7;  // pixels, squared
@@ -863,11 +864,15 @@ int ChartLayout::PlaceAt(const SkyChart& chart, const QPointF& pixel) const {
 }
 
 ChartLayout LayOutChart(const SkyChart& chart, const QRectF& area, const SkyRect& view) {
+  return LayOutChart(chart, MeasureNames(chart), area, view);
+}
+
+ChartLayout LayOutChart(const SkyChart& chart, const PlaceNames& names, const QRectF& area, const SkyRect& view) {
   ChartLayout layout;
   layout.geometry = ChartGeometry(area, chart.centre_azimuth, view);
   layout.label_of.assign(chart.places.size(), -1);
   if (chart.problem != ChartProblem::kNone) return layout;
-  layout.labels = PlaceLabels(chart, layout.geometry, QFontMetricsF(FontFor(kLabelFont)));
+  layout.labels = PlaceLabels(chart, layout.geometry, names);
   for (int i = 0; i < static_cast<int>(layout.labels.size()); ++i) {
     layout.label_of[static_cast<std::size_t>(layout.labels[i].place)] = i;
   }

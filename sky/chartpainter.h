@@ -104,6 +104,17 @@ ChartLayout LayOutChart(const SkyChart& chart, const QRectF& area, const SkyRect
 // The same over the whole arc.
 ChartLayout LayOutChart(const SkyChart& chart, const QRectF& area);
 
+// Every place's name and its length on the chart. Fonts are the GUI
+// thread's: the names are measured there, and may then be placed on any.
+struct PlaceNames {
+  std::vector<QString> texts;
+  std::vector<double> lengths;  // pixels, margins included
+  double breadth = 0;           // of every name, margins included
+};
+PlaceNames MeasureNames(const SkyChart& chart);
+// LayOutChart with the names measured beforehand, on any thread.
+ChartLayout LayOutChart(const SkyChart& chart, const PlaceNames& names, const QRectF& area, const SkyRect& view);
+
 // Paints the whole chart: the legend, the sky, the drawn horizon, the arc,
 // the places with their names, the elevation scale and the true and
 // magnetic compass scales along the horizon, or the chart's problem.

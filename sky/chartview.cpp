@@ -55,6 +55,7 @@ void ChartView::setSelected(int satellite) {
 }
 
 void ChartView::chartChanged() {
+  ++chart_number_;
   view_ = FitArc(*chart_);
   hovered_ = -1;
   LayOut();
@@ -78,9 +79,28 @@ void ChartView::LayOut() {
   update();
 }
 
+void ChartView::PlaceAhead() {
+  // The job's own copy of the chart: the window may build another meanwhile.
+  ahead_ = Ahead{std::async(std::launch::async,
+                            [chart = *chart_, names = MeasureNames(*chart_), area = QRectF(rect()), view = view_] {
+                              return LayOutChart(chart, names, area, view);
+                            }),
+                 rect(), view_, chart_number_};
+}
+
+std::optional<ChartLayout> ChartView::TakeAhead() const {
+  if (!ahead_) return std::nullopt;
+  Ahead ahead = std::move(*ahead_);
+  ahead_.reset();
+  ChartLayout layout = ahead.layout.get();
+  if (ahead.area != QRectF(rect()) || ahead.view != view_ || ahead.chart_number != chart_number_) return std::nullopt;
+  return layout;
+}
+
 const ChartLayout& ChartView::chartLayout() const {
   if (stale_) {
-    layout_ = LayOutChart(*chart_, rect(), view_);
+    std::optional<ChartLayout> ahead = TakeAhead();
+    layout_ = ahead ? std::move(*ahead) : LayOutChart(*chart_, rect(), view_);
     stale_ = false;
   }
   return layout_;
@@ -94,11 +114,17 @@ int ChartView::SatelliteAt(const QPointF& position) const {
 }
 
 void ChartView::paintEvent(QPaintEvent*) {
+  painted_ = true;
   QPainter painter(this);
   pictures_.Paint(painter, chartLayout(), *chart_, *mask_, selected_, hovered_);
 }
 
-void ChartView::resizeEvent(QResizeEvent*) { LayOut(); }
+void ChartView::resizeEvent(QResizeEvent*) {
+  LayOut();
+  // Sized as it is first shown: the names are placed on another core while
+  // Qt shows the rest of the window.
+  if (!painted_) PlaceAhead();
+}
 
 void ChartView::wheelEvent(QWheelEvent* event) {
   const double notches = event->angleDelta().y() / 120.0;

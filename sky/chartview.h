@@ -5,6 +5,7 @@
 
 #include <QPointF>
 #include <QWidget>
+#include <future>
 #include <optional>
 
 #include "chartpainter.h"
@@ -57,6 +58,11 @@ class ChartView : public QWidget {
  private:
   // The layout is out of date: placed again when next painted or hit.
   void LayOut();
+  // Places the names for the present chart, size and view on another
+  // thread, for the next layout to take up if nothing has changed by then.
+  void PlaceAhead();
+  // The layout placed ahead, where it was placed for this chart, size and view.
+  std::optional<ChartLayout> TakeAhead() const;
 
   const SkyChart* chart_;
   HorizonMask* mask_;
@@ -65,6 +71,15 @@ class ChartView : public QWidget {
   // resize events places the names once; painting and hovering reuse it.
   mutable ChartLayout layout_;
   mutable bool stale_ = true;
+  int chart_number_ = 0;  // counts the charts built
+  struct Ahead {
+    std::future<ChartLayout> layout;
+    QRectF area;
+    SkyRect view;
+    int chart_number;
+  };
+  mutable std::optional<Ahead> ahead_;
+  bool painted_ = false;
   ChartPainter pictures_;
   int selected_ = -1;
   int hovered_ = -1;

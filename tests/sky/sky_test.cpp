@@ -207,6 +207,8 @@ class SkyTest : public QObject {
   void keysZoomAndComeBack_data();
   void keysZoomAndComeBack();
   void zoomingInNamesWhatDidNotFit();
+  void namesPlacedAheadAreForTheChartShown_data();
+  void namesPlacedAheadAreForTheChartShown();
   void pressOnANameOrTheSky_data();
   void pressOnANameOrTheSky();
   void theScaleFitsTheArc_data();
@@ -623,6 +625,48 @@ void SkyTest::zoomingInNamesWhatDidNotFit() {
              qPrintable(PlaceName(chart, chart.places[static_cast<std::size_t>(p)])));
   }
 }
+
+// The names are placed on another core as the chart is first shown; its
+// first layout takes them up only where the chart, its size and its view
+// are still the ones they were placed for.
+void SkyTest::namesPlacedAheadAreForTheChartShown_data() {
+  QTest::addColumn<QString>("change");
+  for (const char* change : {"nothing", "another site", "another size", "zoomed"}) {
+    QTest::newRow(change) << QString::fromLatin1(change);
+  }
+}
+
+void SkyTest::namesPlacedAheadAreForTheChartShown() {
+  QFETCH(QString, change);
+  SkyChart chart = Chart(Site("121.5", false, "25.05", true), DebianFixture(), {});
+  HorizonMask mask;
+  ChartView view(&chart, &mask);
+  view.chartChanged();
+  view.resize(879, 563);
+  view.show();  // its first resize places the names ahead
+  if (change == "another site") {
+    chart = Chart(Site("151.2", false, "33.9", false), DebianFixture(), {});
+    view.chartChanged();
+  } else if (change == "another size") {
+    view.resize(700, 500);
+    QCoreApplication::sendPostedEvents();
+    QTest::qWait(0);
+  } else if (change == "zoomed") {
+    SkyRect lower = view.view();
+    lower.top = lower.bottom + lower.Height() / 2;
+    view.setView(lower);
+  }
+  QCOMPARE(view.size(), change == "another size" ? QSize(700, 500) : QSize(879, 563));
+  const ChartLayout fresh = LayOutChart(chart, view.rect(), view.view());
+  const ChartLayout& shown = view.chartLayout();
+  QCOMPARE(shown.geometry.plot(), fresh.geometry.plot());
+  QCOMPARE(shown.labels.size(), fresh.labels.size());
+  for (std::size_t i = 0; i < fresh.labels.size(); ++i) {
+    QCOMPARE(shown.labels[i].text, fresh.labels[i].text);
+    QCOMPARE(shown.labels[i].centre, fresh.labels[i].centre);
+  }
+}
+
 
 void SkyTest::pressOnANameOrTheSky_data() {
   QTest::addColumn<bool>("onName");
