@@ -69,14 +69,15 @@ class ChartView : public QWidget {
   SkyRect view_;
   // Placed once per chart, size and view, when first needed: a run of
   // resize events places the names once; painting and hovering reuse it.
+  // Before the first paint each size is placed ahead, on another thread.
   mutable ChartLayout layout_;
   mutable bool stale_ = true;
-  int chart_number_ = 0;  // counts the charts built
+  unsigned chart_number_ = 0;  // counts the charts built, round again past the top
   struct Ahead {
     std::future<ChartLayout> layout;
     QRectF area;
     SkyRect view;
-    int chart_number;
+    unsigned chart_number;
   };
   mutable std::optional<Ahead> ahead_;
   bool painted_ = false;
