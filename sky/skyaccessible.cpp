@@ -1,6 +1,7 @@
 #include "skyaccessible.h"
 
 #include <QAccessibleWidget>
+#include <QLabel>
 #include <QPointer>
 #include <QWindow>
 #include <vector>
@@ -129,7 +130,25 @@ class ChartAccessible : public QAccessibleWidget {
   mutable std::vector<QAccessible::Id> parts_;
 };
 
+// The message line, named by what it says and in the role of a
+// notification: a screen reader speaks a notification as it shows, which is
+// how AnnounceMessage reaches one through Qt's Linux bridge, where an alert
+// goes nowhere.
+class MessageAccessible : public QAccessibleWidget {
+ public:
+  explicit MessageAccessible(QLabel* line) : QAccessibleWidget(line, QAccessible::Notification) {}
+  QString text(QAccessible::Text t) const override {
+    if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+    const QString said = static_cast<const QLabel*>(widget())->text();
+    return said.isEmpty() ? QStringLiteral("訊息") : said;
+  }
+};
+
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
+  if (className == QLatin1String("QLabel") && object->objectName() == QLatin1String("message") &&
+      qobject_cast<const SkyWindow*>(static_cast<QWidget*>(object)->window())) {
+    return new MessageAccessible(static_cast<QLabel*>(object));
+  }
   if (className == QLatin1String("dishaim::sky::ChartView")) {
     return new ChartAccessible(static_cast<ChartView*>(object));
   }
@@ -147,6 +166,15 @@ void InstallSkyAccessibility() {
     return true;
   }();
   (void)installed;
+}
+
+void AnnounceMessage(QLabel* line) {
+  // QLabel::setText has told of the new name already.
+  if (line->text().isEmpty()) return;
+  QAccessibleEvent alert(line, QAccessible::Alert);
+  QAccessible::updateAccessibility(&alert);
+  QAccessibleEvent shown(line, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
 }
 
 QString HorizonText(const HorizonMask& mask) {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QLabel;
+
 #include "horizonmask.h"
 
 namespace dishaim::sky {
@@ -12,6 +14,10 @@ namespace dishaim::sky {
 // Installs the interfaces (once; later calls do nothing). Before the
 // window is shown, so that the first query finds them.
 void InstallSkyAccessibility();
+
+// Tells a screen reader that the message line, its text just set, says
+// something new, to be read out at once wherever focus is.
+void AnnounceMessage(QLabel* line);
 
 // "方位角 200°–220° 高 30.0°；…", or that none is drawn: the horizon read
 // out, in the runs HorizonMask::Runs gives.

@@ -169,7 +169,6 @@ void SkyWindow::CreateSiteRow() {
   date_->setAccessibleName(QStringLiteral("磁偏角的日期"));
   message_ = new QLabel(this);
   message_->setObjectName(QStringLiteral("message"));
-  message_->setAccessibleName(QStringLiteral("訊息"));
   message_->setWordWrap(true);
   // Two lines kept for it always, so that a message never pushes the chart
   // down; the whole text is in the tooltip.
@@ -746,13 +745,10 @@ void SkyWindow::Rebuild() {
     notes << QStringLiteral("%1 %2 在正南（北）方，但緯度太接近 0，角度無法計算。").arg(s.name, s.longitude);
   }
   const QString said = notes.join(QLatin1Char(' '));
-  const bool news = !said.isEmpty() && said != message_->text();
-  message_->setText(said);
-  message_->setToolTip(said);
-  // A new message is read out at once, wherever focus is.
-  if (news) {
-    QAccessibleEvent alert(message_, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
+  if (said != message_->text()) {
+    message_->setText(said);
+    message_->setToolTip(said);
+    AnnounceMessage(message_);
   }
   selected_ = -1;
   view_->setSelected(-1);

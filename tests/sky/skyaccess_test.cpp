@@ -1,9 +1,11 @@
 // dishaim-sky for a screen reader and for a horizon measured by hand: the
 // chart's places and horizon as accessible children, the window's role,
-// the splitter's and the message line's names; the horizon as runs of azimuth
+// the splitter's and the message line's names, and a new message read out; the horizon as runs of azimuth
 // and height, read out and typed in.
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +47,7 @@ class SkyAccessTest : public QObject {
   void runsReplaceTheHorizonAsOneStep();
   void chartShowsItsPlacesAndHorizon();
   void windowRoleAndNames();
+  void aNewMessageIsReadOut();
   void horizonTableReadsAndRefuses_data();
   void horizonTableReadsAndRefuses();
   void newControlsAreReachedByTab();
@@ -143,9 +146,29 @@ void SkyAccessTest::windowRoleAndNames() {
   QCOMPARE(QAccessible::queryAccessibleInterface(window.get())->role(), QAccessible::Window);
   auto* split = window->findChild<QSplitter*>();
   QVERIFY(!QAccessible::queryAccessibleInterface(split->handle(1))->text(QAccessible::Name).isEmpty());
-  QCOMPARE(QAccessible::queryAccessibleInterface(window->findChild<QLabel*>(QStringLiteral("message")))
-               ->text(QAccessible::Name),
-           QStringLiteral("訊息"));
+  QAccessibleInterface* message =
+      QAccessible::queryAccessibleInterface(window->findChild<QLabel*>(QStringLiteral("message")));
+  QCOMPARE(message->role(), QAccessible::Notification);
+  QCOMPARE(message->text(QAccessible::Name), QStringLiteral("訊息"));
+}
+
+// A screen reader speaks a notification as it shows, by its name: the
+// message line is named by what it says. (That a new message shows the line
+// anew needs a platform with a screen reader's bridge; offscreen has none.)
+void SkyAccessTest::aNewMessageIsReadOut() {
+  QTemporaryDir dir;
+  QSettings settings(dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+  const auto window = Window(settings);
+  QAccessibleInterface* line =
+      QAccessible::queryAccessibleInterface(window->findChild<QLabel*>(QStringLiteral("message")));
+  window->findChild<QCheckBox*>(QStringLiteral("today"))->setChecked(false);
+  auto* date = window->findChild<QDateEdit*>(QStringLiteral("date"));
+  date->setDate(QDate(2031, 6, 1));
+  QCOMPARE(line->text(QAccessible::Name), window->message());
+  QVERIFY2(window->message().contains(QStringLiteral("磁偏角為推算值")), qPrintable(window->message()));
+  date->setDate(QDate(2026, 6, 1));
+  QCOMPARE(window->message(), QString());
+  QCOMPARE(line->text(QAccessible::Name), QStringLiteral("訊息"));
 }
 
 void SkyAccessTest::horizonTableReadsAndRefuses_data() {
