@@ -15,11 +15,13 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <thread>
 
 #include "colours.h"
@@ -394,6 +396,8 @@ class Labeller {
     leaders_.resize(dots_.size());
     placed_.assign(dots_.size(), false);
     lean_.assign(dots_.size(), 0);
+    outs_.resize(dots_.size());
+    for (auto& open : open_) open.resize(dots_.size());
   }
 
   // The first placing: each name along the arc in its turn, then any left
@@ -408,6 +412,15 @@ class Labeller {
         if (!placed_[i]) Anywhere(i, arc_free);
       }
     }
+  }
+
+  // What `other`, a labeller of the same chart, size and names, has found
+  // of which spots the dots, the plot's edge and the arc leave open: the
+  // same for every tuning.
+  void LearnOpenSpots(const Labeller& other) {
+    outs_ = other.outs_;
+    open_[0] = other.open_[0];
+    open_[1] = other.open_[1];
   }
 
   // Places in the plot still unnamed.
@@ -623,24 +636,51 @@ class Labeller {
     return spots;
   }
 
-  // The nearest free spot round the dot, on a leader if need be.
-  void Anywhere(int i, bool arc_free) {
+  static const std::vector<Spot>& AllSpots() {
     static const std::vector<Spot> kSpots = Spots();
+    return kSpots;
+  }
+
+  // Place i's name at a spot round its dot: its box, and its leader if any.
+  std::pair<TurnedBox, QLineF> AtSpot(int i, const Spot& spot) const {
     const QPointF p = dots_[i];
-    const QPointF out = ArcAt(AlongOf(p)).second;
-    for (const Spot& spot : kSpots) {
-      const double c = spot.cos_turn, s = spot.sin_turn;
-      const QPointF d(spot.side * (out.x() * c - out.y() * s), spot.side * (out.x() * s + out.y() * c));
-      const QPointF anchor = p + d * (kPointRadius + 3 + spot.length);
-      const QLineF leader = spot.length > 0 ? QLineF(p + d * (kPointRadius + 1), anchor) : QLineF();
-      TurnedBox box = Reaching(i, anchor, d, spot.upright);
-      if (spot.attach != Attach::kCentred) {
-        // The leader meets the box's near end, or its corner: the box lies
-        // beyond the leader's end, clear of it.
-        const double across = d.x() >= 0 ? 1 : -1, upDown = d.y() >= 0 ? 1 : -1;
-        box.c = anchor + QPointF(across * box.hu, spot.attach == Attach::kCorner ? upDown * box.hv : 0);
+    const double c = spot.cos_turn, s = spot.sin_turn;
+    const QPointF out = *outs_[i];
+    const QPointF d(spot.side * (out.x() * c - out.y() * s), spot.side * (out.x() * s + out.y() * c));
+    const QPointF anchor = p + d * (kPointRadius + 3 + spot.length);
+    const QLineF leader = spot.length > 0 ? QLineF(p + d * (kPointRadius + 1), anchor) : QLineF();
+    TurnedBox box = Reaching(i, anchor, d, spot.upright);
+    if (spot.attach != Attach::kCentred) {
+      // The leader meets the box's near end, or its corner: the box lies
+      // beyond the leader's end, clear of it.
+      const double across = d.x() >= 0 ? 1 : -1, upDown = d.y() >= 0 ? 1 : -1;
+      box.c = anchor + QPointF(across * box.hu, spot.attach == Attach::kCorner ? upDown * box.hv : 0);
+    }
+    return {box, leader};
+  }
+
+  // The nearest free spot round the dot, on a leader if need be. Whether
+  // the plot's edge, the dots and (where asked) the arc leave a spot open
+  // never changes while names move, and a name left over is tried round its
+  // dot again on every repair: that much is worked out once a spot.
+  void Anywhere(int i, bool arc_free) {
+    const std::vector<Spot>& spots = AllSpots();
+    std::vector<Openness>& open = open_[arc_free ? 1 : 0][static_cast<std::size_t>(i)];
+    if (open.empty()) {
+      open.assign(spots.size(), Openness::kUnknown);
+      if (!outs_[i]) outs_[i] = ArcAt(AlongOf(dots_[i])).second;
+    }
+    for (std::size_t k = 0; k < spots.size(); ++k) {
+      if (open[k] == Openness::kShut) continue;
+      const auto [box, leader] = AtSpot(i, spots[k]);
+      if (open[k] == Openness::kUnknown) {
+        open[k] = FixedFree(i, box, leader, arc_free) ? Openness::kOpen : Openness::kShut;
+        if (open[k] == Openness::kShut) continue;
       }
-      if (TryTake(i, box, leader, arc_free)) return;
+      if (NamesFree(i, box, leader)) {
+        Take(i, box, leader);
+        return;
+      }
     }
   }
 
@@ -690,46 +730,62 @@ class Labeller {
     }
   }
 
-  bool TryTake(int i, const TurnedBox& b, const QLineF& leader, bool arc_free = true) {
-    if (!Free(i, b, leader, arc_free)) return false;
+  bool TryTake(int i, const TurnedBox& b, const QLineF& leader) {
+    if (!Free(i, b, leader, true)) return false;
+    Take(i, b, leader);
+    return true;
+  }
+
+  void Take(int i, const TurnedBox& b, const QLineF& leader) {
     boxes_[i] = b;
     leaders_[i] = leader;
     placed_[i] = true;
     names_grid_.Add(i, b.Bounds());
     if (!leader.isNull()) leaders_grid_.Add(i, Box(leader.p1(), leader.p2()));
-    return true;
   }
 
   // Whether place i's name may go in box b with `leader`, among the names
   // already placed (its own aside).
   bool Free(int i, const TurnedBox& b, const QLineF& leader, bool arc_free) {
-    const QRectF bounds = b.Bounds();
+    return FixedFree(i, b, leader, arc_free) && NamesFree(i, b, leader);
+  }
+
+  // Free of what stays put while names are placed: the plot's edge, the
+  // dots, and where `arc_free`, the arc.
+  bool FixedFree(int i, const TurnedBox& b, const QLineF& leader, bool arc_free) {
     for (const QPointF& corner : b.Corners()) {
       if (!InPlot(corner)) return false;
     }
-    const auto other = [&](int j) { return j != i && placed_[j]; };
-    // Boxes whose upright bounds are apart are apart: most neighbours in a
-    // grid cell are, and the bounds say so for a fraction of the full test.
-    const auto apart = [&](const QRectF& r) {
-      return r.right() < bounds.left() || r.left() > bounds.right() || r.bottom() < bounds.top() ||
-             r.top() > bounds.bottom();
-    };
+    const QRectF bounds = b.Bounds();
     if (dots_grid_.Any(bounds, [&](int j) {
           const QRectF dot = PointRect(dots_[j]);
-          return !apart(dot) && BoxesMeet(b, TurnedBox::Upright(dot));
-        })) {
-      return false;
-    }
-    if (names_grid_.Any(bounds, [&](int j) { return other(j) && !apart(boxes_[j].Bounds()) && BoxesMeet(b, boxes_[j]); })) {
-      return false;
-    }
-    if (leaders_grid_.Any(bounds, [&](int j) {
-          return other(j) && !leaders_[j].isNull() && SegmentMeetsBox(leaders_[j].p1(), leaders_[j].p2(), b);
+          return !Apart(dot, bounds) && BoxesMeet(b, TurnedBox::Upright(dot));
         })) {
       return false;
     }
     if (arc_free &&
         arc_grid_.Any(bounds, [&](int k) { return SegmentMeetsBox(arc_[k], arc_[k + 1], b); })) {
+      return false;
+    }
+    if (leader.isNull()) return true;
+    const QPointF a = leader.p1(), z = leader.p2();
+    const double clear = kPointRadius + 0.75;
+    return !dots_grid_.Any(Box(a, z).adjusted(-clear, -clear, clear, clear),
+                           [&](int j) { return j != i && DistanceToSegment(dots_[j], a, z) < clear; });
+  }
+
+  // Free of the other names placed so far and their leaders.
+  bool NamesFree(int i, const TurnedBox& b, const QLineF& leader) {
+    const QRectF bounds = b.Bounds();
+    const auto other = [&](int j) { return j != i && placed_[j]; };
+    if (names_grid_.Any(bounds, [&](int j) {
+          return other(j) && !Apart(boxes_[j].Bounds(), bounds) && BoxesMeet(b, boxes_[j]);
+        })) {
+      return false;
+    }
+    if (leaders_grid_.Any(bounds, [&](int j) {
+          return other(j) && !leaders_[j].isNull() && SegmentMeetsBox(leaders_[j].p1(), leaders_[j].p2(), b);
+        })) {
       return false;
     }
     if (leader.isNull()) return true;
@@ -740,12 +796,14 @@ class Labeller {
         })) {
       return false;
     }
-    const double clear = kPointRadius + 0.75;
-    if (dots_grid_.Any(box.adjusted(-clear, -clear, clear, clear),
-                       [&](int j) { return j != i && DistanceToSegment(dots_[j], a, z) < clear; })) {
-      return false;
-    }
     return !names_grid_.Any(box, [&](int j) { return other(j) && SegmentMeetsBox(a, z, boxes_[j]); });
+  }
+
+  // Boxes whose upright bounds are apart are apart: most neighbours in a
+  // grid cell are, and the bounds say so for a fraction of the full test.
+  static bool Apart(const QRectF& r, const QRectF& bounds) {
+    return r.right() < bounds.left() || r.left() > bounds.right() || r.bottom() < bounds.top() ||
+           r.top() > bounds.bottom();
   }
 
   // QRectF::contains, inline: it is asked some million times a placing.
@@ -768,6 +826,11 @@ class Labeller {
   std::vector<bool> placed_;
   // Degrees a name along the arc leans from square to it, to fit the plot.
   std::vector<double> lean_;
+  // Each place's way out from the arc, and which of its spots are open,
+  // without and with the arc kept clear, as Anywhere comes to them.
+  enum class Openness : std::uint8_t { kUnknown, kOpen, kShut };
+  std::vector<std::optional<QPointF>> outs_;
+  std::vector<std::vector<Openness>> open_[2];
   Grid dots_grid_, names_grid_, leaders_grid_, arc_grid_;
 };
 
@@ -809,7 +872,10 @@ std::vector<PlaceLabel> PlaceLabels(const SkyChart& chart, const ChartGeometry& 
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
   for (std::size_t from = 1; from < kTries; from += cores) {
     const std::size_t to = std::min(from + cores, kTries);
-    for (std::size_t k = from; k < to; ++k) tries.emplace_back(chart, g, names, kTunings[k]);
+    for (std::size_t k = from; k < to; ++k) {
+      tries.emplace_back(chart, g, names, kTunings[k]);
+      tries.back().LearnOpenSpots(tries.front());
+    }
     Together(from, to, [&](std::size_t k) { tries[k].Place(); });
     for (std::size_t k = from; k < to; ++k) {
       if (tries[k].Left() == 0) return tries[k].Labels();
