@@ -30,6 +30,7 @@
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -63,6 +64,12 @@ const QString kMotorLimit = QStringLiteral("motor/limit");
 const QString kDish = QStringLiteral("sun/dish");
 const QString kFrequency = QStringLiteral("sun/frequency");
 const QString kList = QStringLiteral("catalogue/list");
+
+// How long typing in a site box pauses before the chart is drawn for the
+// site typed, ms: placing the names takes longer than a keystroke's gap,
+// and the sites half typed (1E, 12E, …) are not wanted anyway. Enter, or
+// leaving the box, draws it at once.
+constexpr int kTypingPauseMs = 250;
 
 // The days the date box takes.
 const QDate kFirstDay(1900, 1, 1), kLastDay(2100, 12, 31);
@@ -132,7 +139,13 @@ SkyWindow::SkyWindow(QSettings* settings, Catalogue catalogue, const QString& ca
   Rebuild();
 }
 
-SkyWindow::~SkyWindow() = default;
+SkyWindow::~SkyWindow() {
+  // Typed, and closed before the pause: still remembered.
+  if (typing_->isActive()) SaveSite();
+  // The boxes go after this window's members, and a box with focus tells
+  // of being left as it goes.
+  for (QLineEdit* box : {lon_, lat_}) disconnect(box, nullptr, this, nullptr);
+}
 
 // --- Building the window -------------------------------------------------------
 
@@ -167,6 +180,9 @@ void SkyWindow::CreateSiteRow() {
   // Whole at any window size; the coordinate boxes give way instead.
   date_->setMinimumWidth(date_->sizeHint().width());
   date_->setAccessibleName(QStringLiteral("磁偏角的日期"));
+  typing_ = new QTimer(this);
+  typing_->setSingleShot(true);
+  typing_->setInterval(kTypingPauseMs);
   message_ = new QLabel(this);
   message_->setObjectName(QStringLiteral("message"));
   message_->setWordWrap(true);
@@ -392,8 +408,11 @@ void SkyWindow::ConnectHandlers() {
   }
   // Typed by hand, the site is no longer the place chosen by name.
   connect(places_, &PlaceSearch::placeChosen, this, &SkyWindow::Place_Choose);
-  connect(lon_, &QLineEdit::textEdited, this, &SkyWindow::Site_Edit);
-  connect(lat_, &QLineEdit::textEdited, this, &SkyWindow::Site_Edit);
+  for (QLineEdit* box : {lon_, lat_}) {
+    connect(box, &QLineEdit::textEdited, this, &SkyWindow::Site_Type);
+    connect(box, &QLineEdit::editingFinished, this, &SkyWindow::Site_Finish);
+  }
+  connect(typing_, &QTimer::timeout, this, &SkyWindow::Site_Change);
   for (QRadioButton* side : {east_, west_, north_, south_}) {
     connect(side, &QRadioButton::clicked, this, &SkyWindow::Site_Edit);
   }
@@ -452,8 +471,24 @@ void SkyWindow::RestoreSettings() {
 
 void SkyWindow::Site_Change() {
   if (restoring_) return;
+  // A keystroke: its textEdited came first.
+  if (typed_) {
+    typed_ = false;
+    typing_->start();
+    return;
+  }
+  typing_->stop();
   SaveSite();
   Rebuild();
+}
+
+void SkyWindow::Site_Type() {
+  typed_ = true;
+  Site_Edit();
+}
+
+void SkyWindow::Site_Finish() {
+  if (typing_->isActive()) Site_Change();
 }
 
 // A place chosen by name: its coordinates into the fields, which stay

@@ -12,6 +12,7 @@
 class QCheckBox;
 class QDateEdit;
 class QLabel;
+class QTimer;
 class QLineEdit;
 class QAction;
 class QToolButton;
@@ -77,6 +78,8 @@ class SkyWindow : public QWidget {
   void Site_Change();
   void Place_Choose(const QString& lonText, const QString& latText, const QString& name);
   void Site_Edit();
+  void Site_Type();
+  void Site_Finish();
   void Today_Toggle();
   void Date_Change();
   void Motor_Change();
@@ -134,6 +137,10 @@ class SkyWindow : public QWidget {
   std::optional<SunKey> sun_key_;
   SunAtSatellite sun_;
   bool restoring_ = false;
+  // A keystroke in a site box, whose textChanged is next; and the pause
+  // after typing, before the chart is drawn for the site typed.
+  bool typed_ = false;
+  QTimer* typing_ = nullptr;
   // The day last chosen in the date box, shown again when 今天 is unchecked.
   QDate chosen_day_;
 

@@ -224,6 +224,8 @@ class SkyTest : public QObject {
   void tableAndChartSelectTogether();
   void dragOnTheChartDrawsTheHorizon();
   void badInputInTheWindow();
+  void typingIsDrawnWhenItPauses_data();
+  void typingIsDrawnWhenItPauses();
   void motorGreysTheArcBeyondItsTravel();
   void motorSettingShowsTheMountAndIsRemembered();
   void sunPathMarksTheHours();
@@ -990,6 +992,49 @@ void SkyTest::badInputInTheWindow() {
   window.findChild<QLineEdit*>(QStringLiteral("latitude"))->setText(QStringLiteral("25"));
   QVERIFY(window.message().isEmpty());
   QVERIFY(!window.chart().satellites.empty());
+}
+
+void SkyTest::typingIsDrawnWhenItPauses_data() {
+  QTest::addColumn<QString>("then");  // what follows the keys
+  QTest::newRow("a pause") << "pause";
+  QTest::newRow("Enter") << "enter";
+  QTest::newRow("leaving the box") << "tab";
+  QTest::newRow("closing the window") << "close";
+}
+
+// Keys typed in a site box draw no half-typed site (1E, 10E): the chart
+// follows once typing pauses, or at once on Enter or on leaving the box;
+// a site typed just before the window closes is still remembered.
+void SkyTest::typingIsDrawnWhenItPauses() {
+  QFETCH(QString, then);
+  const QString path = dir_.filePath(QStringLiteral("typing.ini"));
+  QFile::remove(path);
+  {
+    QSettings settings(path, QSettings::IniFormat);
+    auto window = std::make_unique<SkyWindow>(
+        &settings, dishaim::Catalogue{CrowdedCatalogue(), {}, dishaim::CatalogueStatus::kRead});
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto* lon = window->findChild<QLineEdit*>(QStringLiteral("longitude"));
+    lon->setFocus(Qt::TabFocusReason);
+    lon->selectAll();
+    QTest::keyClicks(lon, QStringLiteral("100"));
+    QCOMPARE(lon->text(), QStringLiteral("100"));
+    QCOMPARE(window->chart().site_lon_east, 121.5);
+    if (then == QLatin1String("pause")) {
+      QTRY_COMPARE(window->chart().site_lon_east, 100.0);
+    } else if (then == QLatin1String("enter")) {
+      QTest::keyClick(lon, Qt::Key_Return);
+      QCOMPARE(window->chart().site_lon_east, 100.0);
+    } else if (then == QLatin1String("tab")) {
+      QTest::keyClick(lon, Qt::Key_Tab);
+      QVERIFY(QApplication::focusWidget() != lon);
+      QCOMPARE(window->chart().site_lon_east, 100.0);
+    }
+  }
+  QSettings settings(path, QSettings::IniFormat);
+  QCOMPARE(settings.value(QStringLiteral("site/longitude")).toString(), QStringLiteral("100"));
 }
 
 // Counts the pixels of a colour near a point of the chart.
