@@ -5,9 +5,9 @@
 
 #include <QString>
 
-class QLabel;
-
 #include "horizonmask.h"
+
+class QLabel;
 
 namespace dishaim::sky {
 

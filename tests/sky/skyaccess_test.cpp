@@ -1,7 +1,7 @@
 // dishaim-sky for a screen reader and for a horizon measured by hand: the
 // chart's places and horizon as accessible children, the window's role,
-// the splitter's and the message line's names, and a new message read out; the horizon as runs of azimuth
-// and height, read out and typed in.
+// the splitter's and the message line's names, a new message read out; the
+// horizon as runs of azimuth and height, read out and typed in.
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
