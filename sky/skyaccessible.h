@@ -1,6 +1,7 @@
-// What a screen reader finds in dishaim-sky: the window as a window, and
-// the chart as what it shows: each place on the arc, its satellites'
-// names and figures, and the drawn horizon.
+// What a screen reader finds in dishaim-sky: the window as a window, the
+// message line as a notification, and the chart as what it shows: each
+// place on the arc, its satellites' names and figures, and the drawn
+// horizon.
 #pragma once
 
 #include <QString>
