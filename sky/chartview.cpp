@@ -1,5 +1,6 @@
 #include "chartview.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStringList>
@@ -57,13 +58,19 @@ void ChartView::setSelected(int satellite) {
 void ChartView::chartChanged() {
   ++chart_number_;
   view_ = FitArc(*chart_);
+  // Its satellites are counted anew.
+  if (hovered_ >= 0) QToolTip::hideText();
   hovered_ = -1;
+  hover_stale_ = true;
   LayOut();
 }
 
 void ChartView::setView(const SkyRect& view) {
   if (view == view_) return;
   view_ = view;
+  // The names move, and a name under the pointer may now be another's.
+  if (hovered_ >= 0) QToolTip::hideText();
+  hover_stale_ = true;
   LayOut();
 }
 
@@ -115,6 +122,10 @@ int ChartView::SatelliteAt(const QPointF& position) const {
 
 void ChartView::paintEvent(QPaintEvent*) {
   painted_ = true;
+  if (hover_stale_) {
+    hover_stale_ = false;
+    hovered_ = underMouse() ? SatelliteAt(mapFromGlobal(QCursor::pos())) : -1;
+  }
   QPainter painter(this);
   pictures_.Paint(painter, chartLayout(), *chart_, *mask_, selected_, hovered_);
 }

@@ -22,6 +22,8 @@ class ChartView : public QWidget {
 
   void setSelected(int satellite);
   int selected() const { return selected_; }
+  // The satellite whose dot or name the pointer rests on, or -1.
+  int hovered() const { return hovered_; }
   // The chart was built anew: back to the whole arc, names placed again.
   void chartChanged();
   // The chart as laid out now: its geometry and names, placed when first
@@ -84,6 +86,9 @@ class ChartView : public QWidget {
   ChartPainter pictures_;
   int selected_ = -1;
   int hovered_ = -1;
+  // The view moved under a pointer at rest: what it rests on is found
+  // again as the chart is next painted, once the names are placed.
+  bool hover_stale_ = false;
   std::optional<QPointF> pan_from_;
   // A press on the open sky: a stroke once the mouse has moved.
   std::optional<QPointF> press_;

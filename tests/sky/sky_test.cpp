@@ -207,6 +207,8 @@ class SkyTest : public QObject {
   void keysZoomAndComeBack_data();
   void keysZoomAndComeBack();
   void zoomingInNamesWhatDidNotFit();
+  void theHoverFollowsTheView_data();
+  void theHoverFollowsTheView();
   void namesPlacedAheadAreForTheChartShown_data();
   void namesPlacedAheadAreForTheChartShown();
   void pressOnANameOrTheSky_data();
@@ -606,6 +608,51 @@ void SkyTest::keysZoomAndComeBack() {
   } else {
     QVERIFY(closer > 0 ? view.view().Width() < was.Width() : view.view().Width() > was.Width());
   }
+}
+
+void SkyTest::theHoverFollowsTheView_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<bool>("zoomedFirst");
+  QTest::newRow("closer (+)") << int(Qt::Key_Plus) << false;
+  QTest::newRow("panned (Right)") << int(Qt::Key_Right) << true;
+  QTest::newRow("the whole arc again (0)") << int(Qt::Key_0) << true;
+}
+
+// With the pointer at rest on a dot, a zoom or a pan by the keyboard moves
+// the dot away: what is marked as hovered, and its tooltip, go with it.
+void SkyTest::theHoverFollowsTheView() {
+  QFETCH(int, key);
+  QFETCH(bool, zoomedFirst);
+  ViewedChart viewed(Site("121.5", false, "25.05", true), QSize(879, 563));
+  const SkyChart& chart = viewed.chart;
+  ChartView& view = viewed.view;
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  if (zoomedFirst) view.zoomAbout(2.5, view.chartLayout().geometry.plot().center());
+  // The dot farthest from the middle of the plot moves the most.
+  const ChartGeometry& g = view.chartLayout().geometry;
+  int far = -1;
+  double farthest = -1;
+  for (int i = 0; i < static_cast<int>(chart.satellites.size()); ++i) {
+    const QPointF dot = g.ToPixel(chart.satellites[i].azimuth, chart.satellites[i].elevation);
+    const double d = QLineF(dot, g.plot().center()).length();
+    if (g.plot().adjusted(10, 10, -10, -10).contains(dot) && view.SatelliteAt(dot) == i && d > farthest) {
+      far = i;
+      farthest = d;
+    }
+  }
+  QVERIFY(far >= 0);
+  const SkySatellite& s = chart.satellites[far];
+  const QPoint pointer = g.ToPixel(s.azimuth, s.elevation).toPoint();
+  QTest::mouseMove(&view, QPoint(1, 1));  // from elsewhere, as a pointer comes
+  QTest::mouseMove(&view, pointer);
+  QTRY_COMPARE(view.hovered(), far);
+  QTRY_VERIFY(QToolTip::isVisible());
+  QTest::keyClick(&view, static_cast<Qt::Key>(key));
+  QVERIFY2(view.SatelliteAt(pointer) != far, "the key left the dot under the pointer");
+  view.repaint();
+  QCOMPARE(view.hovered(), view.SatelliteAt(pointer));
+  QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 // A place left unnamed on the whole arc is named once the chart comes
