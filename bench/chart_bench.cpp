@@ -1,7 +1,7 @@
 // One full repaint of the sky chart with the whole catalogue (Debian's, or
 // where it is missing a crowded stand-in), as a drag on the horizon causes:
-// the goal is under 8 ms; and the placing of the names, done once per
-// site, size and view.
+// the goal is under 8 ms; the placing of the names, done once per site,
+// size and view; and the chart and a selection worked out anew.
 //
 //   build/bench/chart_bench
 #include <benchmark/benchmark.h>
@@ -90,15 +90,35 @@ void BM_ChartLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartLayout)->Unit(benchmark::kMillisecond);
 
+// The window works out a chart, or a selected satellite's sun outages, on
+// its GUI thread just after painting, and Qt's fills leave the upper halves
+// of the AVX registers in use there: each round fills first, as a paint does.
+// Without ClearWideVectors a rebuild then takes 13 ms in place of 2.
+void FillAsAPaintDoes(QImage& image) { image.fill(Qt::white); }
+
 // Rebuilding the chart for a new site: every satellite through Calculate.
 void BM_ChartRebuild(benchmark::State& state) {
   const std::vector<dishaim::Satellite> catalogue = Catalogue();
   const dishaim::sky::HorizonMask mask;
+  QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
+    FillAsAPaintDoes(image);
     benchmark::DoNotOptimize(dishaim::sky::BuildChart(Taipei(), kDay, catalogue, mask));
   }
 }
 BENCHMARK(BM_ChartRebuild)->Unit(benchmark::kMillisecond);
+
+// A satellite selected: its sun outages over the year and the day's shadow.
+void BM_ChartSelect(benchmark::State& state) {
+  const dishaim::sky::SkyChart chart = dishaim::sky::BuildChart(Taipei(), kDay, Catalogue(), {});
+  const dishaim::sky::SkySatellite& middle = chart.satellites[chart.satellites.size() / 2];
+  QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    FillAsAPaintDoes(image);
+    benchmark::DoNotOptimize(dishaim::sky::SunFor(chart, middle, 0.5));
+  }
+}
+BENCHMARK(BM_ChartSelect)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include "dishaim/aiming.h"
 #include "dishaim/in_sight.h"
+#include "widevectors.h"
 
 namespace dishaim::sky {
 
@@ -136,6 +137,7 @@ int PlaceOf(const SkyChart& chart, int satellite) {
 }
 
 SunAtSatellite SunFor(const SkyChart& chart, const SkySatellite& satellite, double threshold_deg) {
+  ClearWideVectors();
   const double sat_east = static_cast<double>(satellite.lon.count) / Fixed4::kScale;
   SunAtSatellite sun;
   sun.outages = SunOutages(chart.site_lon_east, chart.site_lat, sat_east, chart.year_from,
@@ -176,6 +178,7 @@ SkyChart BuildChart(const SiteReading& site, std::chrono::year_month_day day,
 SkyChart BuildChart(const Site& typed, std::chrono::year_month_day day,
                     const std::vector<Satellite>& catalogue, const HorizonMask& mask,
                     std::optional<double> motor_limit) {
+  ClearWideVectors();
   const Observer observer = Observe(SameSiteWithin180(typed), DecimalYear(day));
   SkyChart chart;
   chart.site_lon_east = observer.lon_east;

@@ -27,6 +27,10 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#include <cpuid.h>
+#endif
 
 #include "chartpainter.h"
 #include "chartview.h"
@@ -168,6 +172,23 @@ SkyChart Chart(const SiteInput& site, const std::vector<dishaim::Satellite>& cat
   return BuildChart(ReadSiteInput(site), DayOf(site.date), catalogue, mask, motor_limit);
 }
 
+// Whether the upper halves of the AVX registers are in use on this thread;
+// nullopt where the processor cannot say.
+std::optional<bool> WideVectorsInUse() {
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  // XGETBV with ECX=1 (the state in use) is there where CPUID leaf 0xD, 1 says so.
+  if (!__builtin_cpu_supports("avx") || !__get_cpuid_count(0xD, 1, &a, &b, &c, &d) || !(a & 4u)) {
+    return std::nullopt;
+  }
+  unsigned low = 0, high = 0;
+  asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(1));
+  return (low & 4u) != 0;
+#else
+  return std::nullopt;
+#endif
+}
+
 SiteInput Site(const char* lon, bool west, const char* lat, bool north) {
   return SiteInput{QString::fromLatin1(lon), west, QString::fromLatin1(lat), north,
                    QDate(2026, 12, 13)};
@@ -254,6 +275,8 @@ class SkyTest : public QObject {
   void theDateBoxIsBounded_data();
   void theDateBoxIsBounded();
   void theSmallestWindowStillServes();
+  void figuresAreWorkedOutWithClearVectors_data();
+  void figuresAreWorkedOutWithClearVectors();
 
  private:
   QTemporaryDir dir_;
@@ -1755,6 +1778,34 @@ void SkyTest::theSmallestWindowStillServes() {
   auto* table = window.findChild<QTableView*>(QStringLiteral("satellites"));
   const int rows = table->viewport()->height() / table->verticalHeader()->defaultSectionSize();
   QVERIFY2(rows >= 5, qPrintable(QString::number(rows)));
+}
+
+void SkyTest::figuresAreWorkedOutWithClearVectors_data() {
+  QTest::addColumn<bool>("selection");
+  QTest::newRow("a chart") << false;
+  QTest::newRow("a satellite's sun outages") << true;
+}
+
+// The window works out a chart and a selection on its GUI thread, just after
+// Qt has filled something: that leaves the AVX registers' upper halves in
+// use, which made each many times slower until they were cleared.
+void SkyTest::figuresAreWorkedOutWithClearVectors() {
+  QFETCH(bool, selection);
+  const std::vector<dishaim::Satellite> catalogue = DebianFixture();
+  const dishaim::SiteReading tromso = ReadSiteInput(Site("18.9", false, "69.6", true));
+  const SkyChart chart = Chart(Site("121.5", false, "25.05", true), catalogue, {});
+  const HorizonMask open;
+  QImage painted(64, 64, QImage::Format_ARGB32_Premultiplied);
+  painted.fill(Qt::white);
+  const std::optional<bool> before = WideVectorsInUse();
+  if (!before) QSKIP("this processor cannot say which of its registers are in use");
+  if (!*before) QSKIP("Qt's fill left the wide registers clear here");
+  if (selection) {
+    QVERIFY(!SunFor(chart, chart.satellites[0], 0.5).outages.empty());
+  } else {
+    QVERIFY(!BuildChart(tromso, DayOf(QDate(2026, 12, 13)), catalogue, open).satellites.empty());
+  }
+  QCOMPARE(WideVectorsInUse(), std::optional<bool>(false));
 }
 
 QTEST_MAIN(SkyTest)
