@@ -58,19 +58,14 @@ void ChartView::setSelected(int satellite) {
 void ChartView::chartChanged() {
   ++chart_number_;
   view_ = FitArc(*chart_);
-  // Its satellites are counted anew.
-  if (hovered_ >= 0) QToolTip::hideText();
-  hovered_ = -1;
-  hover_stale_ = true;
   LayOut();
+  // Its satellites are counted anew.
+  hovered_ = -1;
 }
 
 void ChartView::setView(const SkyRect& view) {
   if (view == view_) return;
   view_ = view;
-  // The names move, and a name under the pointer may now be another's.
-  if (hovered_ >= 0) QToolTip::hideText();
-  hover_stale_ = true;
   LayOut();
 }
 
@@ -82,6 +77,9 @@ void ChartView::zoomAbout(double factor, const QPointF& position) {
 
 void ChartView::LayOut() {
   stale_ = true;
+  // The names move, and a name under the pointer may now be another's.
+  if (hovered_ >= 0) QToolTip::hideText();
+  hover_stale_ = true;
   pictures_.Forget();
   update();
 }

@@ -58,7 +58,8 @@ class ChartView : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  // The layout is out of date: placed again when next painted or hit.
+  // The layout is out of date: placed again when next painted or hit, and
+  // what the pointer rests on found again.
   void LayOut();
   // Places the names for the present chart, size and view on another
   // thread, for the next layout to take up if nothing has changed by then.
@@ -86,8 +87,8 @@ class ChartView : public QWidget {
   ChartPainter pictures_;
   int selected_ = -1;
   int hovered_ = -1;
-  // The view moved under a pointer at rest: what it rests on is found
-  // again as the chart is next painted, once the names are placed.
+  // The names moved under a pointer at rest: what it rests on is found
+  // again as the chart is next painted, once they are placed.
   bool hover_stale_ = false;
   std::optional<QPointF> pan_from_;
   // A press on the open sky: a stroke once the mouse has moved.
