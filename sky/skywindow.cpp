@@ -397,7 +397,11 @@ void SkyWindow::LayOut() {
   layout->addLayout(motor);
   layout->addWidget(message_);
   layout->addWidget(split, 1);
-  resize(1200, 640);
+  // What the rest of the window takes round the chart at its first size:
+  // the table and its panel beside it, the site's rows above, the mask's
+  // buttons below.
+  constexpr QSize kAroundChart{406, 138};
+  resize(kFirstChartSize + kAroundChart);
 }
 
 void SkyWindow::ConnectHandlers() {

@@ -48,6 +48,9 @@ class SkyWindow : public QWidget {
   enum Column { kName, kLongitude, kAzimuth, kElevation, kSkew, kBearing, kRange, kBands, kState, kColumns };
   // The index into the chart's satellites, on every item of a row.
   static constexpr int kSatelliteRole = Qt::UserRole + 1;
+  // The chart's size as the window first opens: with the whole catalogue,
+  // every place in sight is named there.
+  static constexpr QSize kFirstChartSize{879, 563};
 
   const SkyChart& chart() const { return chart_; }
   const HorizonMask& mask() const { return mask_; }

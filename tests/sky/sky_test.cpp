@@ -141,7 +141,7 @@ void SevenSites() {
       {"Tromso", "18.9", false, "69.6", true},
   };
   // The chart in the window at its first size, and dishaim-cli --chart's.
-  const QSize sizes[] = {QSize(879, 563), QSize(1280, 720)};
+  const QSize sizes[] = {SkyWindow::kFirstChartSize, QSize(1280, 720)};
   for (const bool installed : {false, true}) {
     for (const Site& site : sites) {
       for (const QSize size : sizes) {
@@ -275,6 +275,7 @@ class SkyTest : public QObject {
   void theDateBoxIsBounded_data();
   void theDateBoxIsBounded();
   void theSmallestWindowStillServes();
+  void theFirstWindowNamesEveryPlace();
   void figuresAreWorkedOutWithClearVectors_data();
   void figuresAreWorkedOutWithClearVectors();
 
@@ -1761,6 +1762,25 @@ void SkyTest::theDateBoxIsBounded() {
 
 // At its smallest the window still shows the date whole and a handful of
 // table rows, and still fits a small (1024×600) screen.
+// A new user's first window: the chart opens at the size its names are
+// checked at, and Taipei's places with the whole catalogue are all named.
+void SkyTest::theFirstWindowNamesEveryPlace() {
+  QSettings settings(dir_.filePath(QStringLiteral("first.ini")), QSettings::IniFormat);
+  settings.clear();
+  SkyWindow window(&settings, dishaim::Catalogue{DebianFixture(), {}, dishaim::CatalogueStatus::kRead});
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto* view = window.findChild<ChartView*>();
+  QCOMPARE(view->size(), SkyWindow::kFirstChartSize);
+  const ChartLayout& layout = view->chartLayout();
+  QVERIFY(window.chart().places.size() > 40);
+  QStringList left;
+  for (std::size_t p = 0; p < window.chart().places.size(); ++p) {
+    if (layout.label_of[p] < 0) left << PlaceName(window.chart(), window.chart().places[p]);
+  }
+  QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("unnamed: ") + left.join(QStringLiteral("; "))));
+}
+
 void SkyTest::theSmallestWindowStillServes() {
   QSettings settings(dir_.filePath(QStringLiteral("small.ini")), QSettings::IniFormat);
   settings.clear();
