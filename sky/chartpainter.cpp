@@ -13,6 +13,7 @@
 #include <QSvgGenerator>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -367,9 +368,29 @@ class Labeller {
     int first_side = 0;  // 0 out, 1 in
   };
 
-  // `names` outlives the labeller.
-  Labeller(const SkyChart& chart, const ChartGeometry& g, const PlaceNames& names, Tuning tuning)
+  // Which spots round each place the plot's edge, the dots and (where
+  // asked) the arc leave open. That never changes while names move, and is
+  // the same for every tuning of one chart and size: whichever labeller
+  // first comes to a spot works it out for all, also while they run at once
+  // on other cores. Each answer is a pure function of the spot, so which
+  // labeller finds it first never matters.
+  enum class Openness : std::uint8_t { kUnknown, kOpen, kShut };
+  class OpenSpots {
+   public:
+    explicit OpenSpots(std::size_t places) : spots_(AllSpots().size()), state_(2 * places * spots_) {}
+    std::atomic<Openness>& At(int place, std::size_t spot, bool arc_free) {
+      return state_[(2 * static_cast<std::size_t>(place) + (arc_free ? 1 : 0)) * spots_ + spot];
+    }
+
+   private:
+    std::size_t spots_;
+    std::vector<std::atomic<Openness>> state_;
+  };
+
+  // `names` and `open` outlive the labeller; `open` is for this chart and size.
+  Labeller(const SkyChart& chart, const ChartGeometry& g, const PlaceNames& names, Tuning tuning, OpenSpots& open)
       : tuning_(tuning), plot_(g.plot()), breadth_(names.breadth), texts_(names.texts), lengths_(names.lengths),
+        open_(open),
         dots_grid_(plot_, 24), names_grid_(plot_, 24), leaders_grid_(plot_, 24), arc_grid_(plot_, 24) {
     for (const SkyPlace& place : chart.places) {
       const SkySatellite& s = chart.satellites[place.first];
@@ -397,7 +418,6 @@ class Labeller {
     placed_.assign(dots_.size(), false);
     lean_.assign(dots_.size(), 0);
     outs_.resize(dots_.size());
-    for (auto& open : open_) open.resize(dots_.size());
   }
 
   // The first placing: each name along the arc in its turn, then any left
@@ -412,15 +432,6 @@ class Labeller {
         if (!placed_[i]) Anywhere(i, arc_free);
       }
     }
-  }
-
-  // What `other`, a labeller of the same chart, size and names, has found
-  // of which spots the dots, the plot's edge and the arc leave open: the
-  // same for every tuning.
-  void LearnOpenSpots(const Labeller& other) {
-    outs_ = other.outs_;
-    open_[0] = other.open_[0];
-    open_[1] = other.open_[1];
   }
 
   // Places in the plot still unnamed.
@@ -659,23 +670,21 @@ class Labeller {
     return {box, leader};
   }
 
-  // The nearest free spot round the dot, on a leader if need be. Whether
-  // the plot's edge, the dots and (where asked) the arc leave a spot open
-  // never changes while names move, and a name left over is tried round its
-  // dot again on every repair: that much is worked out once a spot.
+  // The nearest free spot round the dot, on a leader if need be. A name
+  // left over is tried round its dot again on every repair, and by every
+  // tuning: whether a spot is open is worked out once a spot.
   void Anywhere(int i, bool arc_free) {
     const std::vector<Spot>& spots = AllSpots();
-    std::vector<Openness>& open = open_[arc_free ? 1 : 0][static_cast<std::size_t>(i)];
-    if (open.empty()) {
-      open.assign(spots.size(), Openness::kUnknown);
-      if (!outs_[i]) outs_[i] = ArcAt(AlongOf(dots_[i])).second;
-    }
+    if (!outs_[i]) outs_[i] = ArcAt(AlongOf(dots_[i])).second;
     for (std::size_t k = 0; k < spots.size(); ++k) {
-      if (open[k] == Openness::kShut) continue;
+      std::atomic<Openness>& open = open_.At(i, k, arc_free);
+      Openness known = open.load(std::memory_order_relaxed);
+      if (known == Openness::kShut) continue;
       const auto [box, leader] = AtSpot(i, spots[k]);
-      if (open[k] == Openness::kUnknown) {
-        open[k] = FixedFree(i, box, leader, arc_free) ? Openness::kOpen : Openness::kShut;
-        if (open[k] == Openness::kShut) continue;
+      if (known == Openness::kUnknown) {
+        known = FixedFree(i, box, leader, arc_free) ? Openness::kOpen : Openness::kShut;
+        open.store(known, std::memory_order_relaxed);
+        if (known == Openness::kShut) continue;
       }
       if (NamesFree(i, box, leader)) {
         Take(i, box, leader);
@@ -826,11 +835,9 @@ class Labeller {
   std::vector<bool> placed_;
   // Degrees a name along the arc leans from square to it, to fit the plot.
   std::vector<double> lean_;
-  // Each place's way out from the arc, and which of its spots are open,
-  // without and with the arc kept clear, as Anywhere comes to them.
-  enum class Openness : std::uint8_t { kUnknown, kOpen, kShut };
+  // Each place's way out from the arc, as Anywhere comes to it.
   std::vector<std::optional<QPointF>> outs_;
-  std::vector<std::vector<Openness>> open_[2];
+  OpenSpots& open_;
   Grid dots_grid_, names_grid_, leaders_grid_, arc_grid_;
 };
 
@@ -862,8 +869,9 @@ std::vector<PlaceLabel> PlaceLabels(const SkyChart& chart, const ChartGeometry& 
                                                   {1, 14, 1},   {1.4, 20, 0}, {1.1, 8, 0},
                                                   {1.2, 20, 1}, {1, 34, 0},   {1.3, 26, 1}};
   constexpr std::size_t kTries = std::size(kTunings);
+  Labeller::OpenSpots open(chart.places.size());
   std::deque<Labeller> tries;
-  tries.emplace_back(chart, g, names, kTunings[0]);
+  tries.emplace_back(chart, g, names, kTunings[0], open);
   tries.front().Place();
   // Other spacings help with a few names, not with a sky too full for them.
   if (tries.front().Left() == 0 || tries.front().Left() > kFewLeft) return tries.front().Labels();
@@ -872,10 +880,7 @@ std::vector<PlaceLabel> PlaceLabels(const SkyChart& chart, const ChartGeometry& 
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
   for (std::size_t from = 1; from < kTries; from += cores) {
     const std::size_t to = std::min(from + cores, kTries);
-    for (std::size_t k = from; k < to; ++k) {
-      tries.emplace_back(chart, g, names, kTunings[k]);
-      tries.back().LearnOpenSpots(tries.front());
-    }
+    for (std::size_t k = from; k < to; ++k) tries.emplace_back(chart, g, names, kTunings[k], open);
     Together(from, to, [&](std::size_t k) { tries[k].Place(); });
     for (std::size_t k = from; k < to; ++k) {
       if (tries[k].Left() == 0) return tries[k].Labels();
