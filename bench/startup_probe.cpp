@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
   dishaim::ui::MainForm window;
 #elif defined(DISHAIM_PROBE_SKY_WINDOW)
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/dishaim/icon.png")));
-  // First run, as a new user sees it: no settings yet.
+  // As a new user sees it: no settings yet. Placed names are kept between
+  // runs in XDG_CACHE_HOME, as the program keeps them.
   QTemporaryDir fresh;
   QSettings settings(fresh.filePath(QStringLiteral("sky.ini")), QSettings::IniFormat);
   dishaim::sky::SkyWindow window(&settings, loading.get());

@@ -50,11 +50,14 @@ LSAN_OPTIONS=suppressions=$root/tests/sanitizers/lsan.supp \
   run_ctest build-sanitize
 
 section "fuzzers (${fuzz_seconds} s each, under the sanitizers)"
+# With the windows configured, for the chart's kept placings; only the
+# fuzzers and what they need are built.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DDISHAIM_BUILD_GUI=OFF \
+  -DCMAKE_CXX_COMPILER=clang++ \
   -DDISHAIM_WERROR=ON -DDISHAIM_SANITIZE=ON -DDISHAIM_FUZZ=ON
-cmake --build build-fuzz -j "$jobs" --target typed_text_fuzzer batch_line_fuzzer catalogue_fuzzer satellite_list_fuzzer places_fuzzer
-for fuzzer in typed_text batch_line catalogue satellite_list places; do
+fuzzers=(typed_text batch_line catalogue satellite_list places placing)
+cmake --build build-fuzz -j "$jobs" --target "${fuzzers[@]/%/_fuzzer}"
+for fuzzer in "${fuzzers[@]}"; do
   work=$(mktemp -d)
   cp -r "tests/fuzz/corpus/$fuzzer" "$work/corpus"
   # A crash, a sanitizer report or a shown text outside the program's forms

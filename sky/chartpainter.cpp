@@ -527,7 +527,9 @@ class Labeller {
       // A name that cannot fit the plot on one side goes on the other, or
       // where neither has room, leans over: long names by the arc's ends
       // meet the plot's edge.
-      const auto [p, out] = ArcAt(at[i]);
+      // Named, not bound: clang before 16 cannot capture a structured binding.
+      const std::pair<QPointF, QPointF> arc = ArcAt(at[i]);
+      const QPointF p = arc.first, out = arc.second;
       const auto fits = [&](int on, double lean) {
         const QPointF d = Turned(on == 0 ? out : -out, lean);
         return plot_.contains(Reaching(i, p + d * kLed, d, false).Bounds());
@@ -939,11 +941,17 @@ ChartLayout LayOutChart(const SkyChart& chart, const QRectF& area, const SkyRect
 }
 
 ChartLayout LayOutChart(const SkyChart& chart, const PlaceNames& names, const QRectF& area, const SkyRect& view) {
+  if (chart.problem != ChartProblem::kNone) return LaidOutChart(chart, area, view, {});
+  return LaidOutChart(chart, area, view,
+                      PlaceLabels(chart, ChartGeometry(area, chart.centre_azimuth, view), names));
+}
+
+ChartLayout LaidOutChart(const SkyChart& chart, const QRectF& area, const SkyRect& view,
+                         std::vector<PlaceLabel> labels) {
   ChartLayout layout;
   layout.geometry = ChartGeometry(area, chart.centre_azimuth, view);
   layout.label_of.assign(chart.places.size(), -1);
-  if (chart.problem != ChartProblem::kNone) return layout;
-  layout.labels = PlaceLabels(chart, layout.geometry, names);
+  layout.labels = std::move(labels);
   for (int i = 0; i < static_cast<int>(layout.labels.size()); ++i) {
     layout.label_of[static_cast<std::size_t>(layout.labels[i].place)] = i;
   }

@@ -87,6 +87,10 @@ struct PlaceLabel {
 // name, and no leader is longer than kLongestLeader. A name that finds no
 // such room is left out (the table still lists it).
 inline constexpr double kLongestLeader = 115;
+// The number of the rules names are placed by: counted up with any change
+// to where a name may go, so that a placing kept by other rules is never
+// read back.
+inline constexpr int kPlacingRules = 1;
 std::vector<PlaceLabel> PlaceLabels(const SkyChart& chart, const ChartGeometry& geometry,
                                     const QFontMetricsF& metrics);
 
@@ -114,6 +118,9 @@ struct PlaceNames {
 PlaceNames MeasureNames(const SkyChart& chart);
 // LayOutChart with the names measured beforehand, on any thread.
 ChartLayout LayOutChart(const SkyChart& chart, const PlaceNames& names, const QRectF& area, const SkyRect& view);
+// The layout of names placed before for this chart, area and view.
+ChartLayout LaidOutChart(const SkyChart& chart, const QRectF& area, const SkyRect& view,
+                         std::vector<PlaceLabel> labels);
 
 // Paints the whole chart: the legend, the sky, the drawn horizon, the arc,
 // the places with their names, the elevation scale and the true and

@@ -87,9 +87,8 @@ void ChartView::LayOut() {
 void ChartView::PlaceAhead() {
   // The job's own copy of the chart: the window may build another meanwhile.
   ahead_ = Ahead{std::async(std::launch::async,
-                            [chart = *chart_, names = MeasureNames(*chart_), area = QRectF(rect()), view = view_] {
-                              return LayOutChart(chart, names, area, view);
-                            }),
+                            [chart = *chart_, names = MeasureNames(*chart_), area = QRectF(rect()), view = view_,
+                             placings = placings_] { return placings.LayOut(chart, names, area, view); }),
                  rect(), view_, chart_number_};
 }
 
@@ -105,7 +104,7 @@ std::optional<ChartLayout> ChartView::TakeAhead() const {
 const ChartLayout& ChartView::chartLayout() const {
   if (stale_) {
     std::optional<ChartLayout> ahead = TakeAhead();
-    layout_ = ahead ? std::move(*ahead) : LayOutChart(*chart_, rect(), view_);
+    layout_ = ahead ? std::move(*ahead) : placings_.LayOut(*chart_, MeasureNames(*chart_), rect(), view_);
     stale_ = false;
   }
   return layout_;

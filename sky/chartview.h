@@ -10,6 +10,7 @@
 
 #include "chartpainter.h"
 #include "horizonmask.h"
+#include "placings.h"
 #include "skymodel.h"
 
 namespace dishaim::sky {
@@ -31,6 +32,8 @@ class ChartView : public QWidget {
   const ChartLayout& chartLayout() const;
   const SkyRect& view() const { return view_; }
   void setView(const SkyRect& view);
+  // Where placed names are kept between runs; none by default.
+  void setPlacingFolder(const QString& folder) { placings_ = PlacingStore(folder); }
   // Closer (factor > 1) or farther about a point of the widget.
   void zoomAbout(double factor, const QPointF& position);
   // The place whose dot or name is under a position, or -1; the first
@@ -83,6 +86,7 @@ class ChartView : public QWidget {
     unsigned chart_number;
   };
   mutable std::optional<Ahead> ahead_;
+  PlacingStore placings_;
   bool painted_ = false;
   ChartPainter pictures_;
   int selected_ = -1;

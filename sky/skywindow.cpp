@@ -29,6 +29,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -226,8 +227,13 @@ void SkyWindow::CreateMotorRow() {
   frequency_->setToolTip(QStringLiteral("接收頻率：Ku 頻段約 12.5 GHz，C 頻段約 3.95 GHz"));
 }
 
+QString SkyWindow::PlacingFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/placed-names");
+}
+
 void SkyWindow::CreateChart() {
   view_ = new ChartView(&chart_, &mask_, this);
+  view_->setPlacingFolder(PlacingFolder());
   numbers_ = new QPushButton(QStringLiteral("遮蔽物數值(&N)…"), this);
   numbers_->setObjectName(QStringLiteral("horizonNumbers"));
   numbers_->setToolTip(QStringLiteral("以方位角範圍與高度讀出或輸入遮蔽物，例如用指北針與測斜儀量得的屋頂"));

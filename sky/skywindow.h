@@ -51,6 +51,9 @@ class SkyWindow : public QWidget {
   // The chart's size as the window first opens: with the whole catalogue,
   // every place in sight is named there.
   static constexpr QSize kFirstChartSize{879, 563};
+  // Where the chart's placed names are kept between runs: the platform's
+  // cache folder for this program.
+  static QString PlacingFolder();
 
   const SkyChart& chart() const { return chart_; }
   const HorizonMask& mask() const { return mask_; }

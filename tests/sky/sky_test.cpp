@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QPainterPath>
@@ -16,6 +17,7 @@
 #include <QSet>
 #include <QSpinBox>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -37,6 +39,7 @@
 #include "colours.h"
 #include "fonts.h"
 #include "horizonmask.h"
+#include "placings.h"
 #include "skymodel.h"
 #include "skywindow.h"
 #include "skywords.h"
@@ -220,6 +223,11 @@ class SkyTest : public QObject {
   void everyPlaceNamedClearly_data();
   void everyPlaceNamedClearly();
   void aPlaceHasOneDotAndOneName();
+  void placingsComeBackAsPlaced();
+  void aPlacingIsForItsOwnChart_data();
+  void aPlacingIsForItsOwnChart();
+  void aDamagedPlacingIsPlacedAnew_data();
+  void aDamagedPlacingIsPlacedAnew();
   void theChartIsPaintedWhereItIsLaidOut_data();
   void theChartIsPaintedWhereItIsLaidOut();
   void aVectorChartKeepsItsNamesAsText();
@@ -460,6 +468,144 @@ void SkyTest::everyPlaceNamedClearly() {
 
 // AsiaSat 7 and AsiaSat3S share 105.5E: one place, one dot, one name
 // that says so, and hovering or clicking it reaches both.
+namespace {
+
+void CompareLabels(const std::vector<PlaceLabel>& got, const std::vector<PlaceLabel>& placed) {
+  QCOMPARE(got.size(), placed.size());
+  for (std::size_t k = 0; k < got.size(); ++k) {
+    QCOMPARE(got[k].place, placed[k].place);
+    QCOMPARE(got[k].text, placed[k].text);
+    QCOMPARE(got[k].centre, placed[k].centre);
+    QCOMPARE(got[k].size, placed[k].size);
+    QCOMPARE(got[k].angle, placed[k].angle);
+    QCOMPARE(got[k].leader, placed[k].leader);
+  }
+}
+
+// Taipei's chart at the window's first size, its names, and their placing.
+struct Placed {
+  Placed()
+      : chart(Chart(Site("121.5", false, "25.05", true), DebianFixture(), {})),
+        names(MeasureNames(chart)),
+        view(FitArc(chart)),
+        key(PlacingKey(chart, names, area, view)),
+        layout(LayOutChart(chart, names, area, view)) {}
+  const SkyChart chart;
+  const PlaceNames names;
+  const QRectF area{QPointF(0, 0), QSizeF(SkyWindow::kFirstChartSize)};
+  const SkyRect view;
+  const std::uint64_t key;
+  const ChartLayout layout;
+};
+
+}  // namespace
+
+// Written and read back, a placing is the very one placed, to the bit; kept
+// in a folder, it is read back from there.
+void SkyTest::placingsComeBackAsPlaced() {
+  const Placed placed;
+  QVERIFY(placed.layout.labels.size() > 40);
+  const std::optional<std::vector<PlaceLabel>> read =
+      ReadPlacing(WritePlacing(placed.key, placed.layout.labels), placed.key, placed.names, placed.area);
+  QVERIFY(read);
+  CompareLabels(*read, placed.layout.labels);
+
+  QTemporaryDir folder;
+  const PlacingStore store(folder.path());
+  CompareLabels(store.LayOut(placed.chart, placed.names, placed.area, placed.view).labels, placed.layout.labels);
+  const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+  QCOMPARE(files.size(), 1);
+  // A placing filed under the key is taken as it is: here, one name fewer.
+  std::vector<PlaceLabel> fewer = placed.layout.labels;
+  fewer.pop_back();
+  QFile file(folder.filePath(files.front()));
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(WritePlacing(placed.key, fewer));
+  file.close();
+  const ChartLayout again = store.LayOut(placed.chart, placed.names, placed.area, placed.view);
+  CompareLabels(again.labels, fewer);
+  QCOMPARE(again.label_of[static_cast<std::size_t>(placed.layout.labels.back().place)], -1);
+}
+
+void SkyTest::aPlacingIsForItsOwnChart_data() {
+  QTest::addColumn<QString>("change");
+  QTest::addColumn<bool>("same");
+  for (const char* change : {"another size", "another view", "another name", "a longer name", "another site"}) {
+    QTest::newRow(change) << QString::fromLatin1(change) << false;
+  }
+  // The sun's path moves with the day; the names do not.
+  QTest::newRow("another day") << QStringLiteral("another day") << true;
+}
+
+// Anything the names' places depend on changes the key; the rest does not.
+void SkyTest::aPlacingIsForItsOwnChart() {
+  QFETCH(QString, change);
+  QFETCH(bool, same);
+  const Placed placed;
+  SiteInput site = Site("121.5", false, "25.05", true);
+  if (change == "another site") site.lat_text = QStringLiteral("25.1");
+  if (change == "another day") site.date = QDate(2027, 3, 10);
+  const SkyChart chart = Chart(site, DebianFixture(), {});
+  PlaceNames names = MeasureNames(chart);
+  QRectF area = placed.area;
+  SkyRect view = FitArc(chart);
+  if (change == "another size") area.setWidth(area.width() + 1);
+  if (change == "another view") view.top -= 1;
+  if (change == "another name") names.texts[3] += QLatin1Char('x');
+  if (change == "a longer name") names.lengths[3] += 1;
+  QCOMPARE(PlacingKey(chart, names, area, view) == placed.key, same);
+}
+
+void SkyTest::aDamagedPlacingIsPlacedAnew_data() {
+  QTest::addColumn<QString>("damage");
+  for (const char* damage : {"empty", "another file", "another format", "another key", "cut short",
+                             "a byte more", "a count too large", "a place out of range", "a place twice",
+                             "a centre not a number", "a name outside the chart", "an angle out of range",
+                             "a leader outside the chart"}) {
+    QTest::newRow(damage) << QString::fromLatin1(damage);
+  }
+}
+
+// A damaged placing is never taken: it is placed anew and written back whole.
+void SkyTest::aDamagedPlacingIsPlacedAnew() {
+  QFETCH(QString, damage);
+  const Placed placed;
+  std::vector<PlaceLabel> labels = placed.layout.labels;
+  PlaceLabel& first = labels.front();
+  if (damage == "a place out of range") first.place = static_cast<int>(placed.chart.places.size());
+  if (damage == "a place twice") first.place = labels.back().place;
+  if (damage == "a centre not a number") first.centre.setX(std::nan(""));
+  if (damage == "a name outside the chart") first.centre.setY(-20);
+  if (damage == "an angle out of range") first.angle = 1e9;
+  if (damage == "a leader outside the chart") first.leader = QLineF(first.centre, QPointF(5000, 5000));
+  QByteArray bytes = WritePlacing(placed.key, labels);
+  if (damage == "empty") bytes.clear();
+  if (damage == "another file") bytes.replace(0, 4, "PNG\n");
+  if (damage == "another format") bytes[7] = 2;
+  if (damage == "another key") bytes[15] = static_cast<char>(bytes[15] ^ 1);
+  if (damage == "cut short") bytes.chop(5);
+  if (damage == "a byte more") bytes.append('\0');
+  if (damage == "a count too large") bytes[19] = static_cast<char>(bytes[19] + 1);
+  QString problem;
+  QVERIFY(!ReadPlacing(bytes, placed.key, placed.names, placed.area, &problem));
+  QVERIFY(!problem.isEmpty());
+
+  QTemporaryDir folder;
+  const QString path =
+      folder.filePath(QStringLiteral("%1.names").arg(placed.key, 16, 16, QLatin1Char('0')));
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+  file.close();
+  const PlacingStore store(folder.path());
+  CompareLabels(store.LayOut(placed.chart, placed.names, placed.area, placed.view).labels, placed.layout.labels);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const std::optional<std::vector<PlaceLabel>> rewritten =
+      ReadPlacing(file.readAll(), placed.key, placed.names, placed.area);
+  QVERIFY(rewritten);
+  CompareLabels(*rewritten, placed.layout.labels);
+}
+
 void SkyTest::aPlaceHasOneDotAndOneName() {
   const SkyChart chart = Chart(Site("121.5", false, "25.05", true), DebianFixture(), {});
   const auto at = std::find_if(chart.places.begin(), chart.places.end(), [&](const SkyPlace& p) {
@@ -1765,6 +1911,8 @@ void SkyTest::theDateBoxIsBounded() {
 // A new user's first window: the chart opens at the size its names are
 // checked at, and Taipei's places with the whole catalogue are all named.
 void SkyTest::theFirstWindowNamesEveryPlace() {
+  // Placed afresh, not read back from an earlier run.
+  QDir(SkyWindow::PlacingFolder()).removeRecursively();
   QSettings settings(dir_.filePath(QStringLiteral("first.ini")), QSettings::IniFormat);
   settings.clear();
   SkyWindow window(&settings, dishaim::Catalogue{DebianFixture(), {}, dishaim::CatalogueStatus::kRead});
