@@ -1328,6 +1328,53 @@ void PaintChart(QPainter& painter, const ChartLayout& layout, const SkyChart& ch
   painter.restore();
 }
 
+namespace {
+
+QImage BlankLayer(QSizeF size, qreal ratio) {
+  QImage picture((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+  picture.setDevicePixelRatio(ratio);
+  return picture;
+}
+
+template <typename Paint>
+void PaintLayer(QImage& picture, const QRectF& area, const Paint& paint) {
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.translate(-area.topLeft());
+  paint(p);
+}
+
+// The dots and names of the hidden are drawn their own way: a stroke that
+// hides or uncovers one changes the upper picture.
+std::vector<bool> HiddenOf(const SkyChart& chart) {
+  std::vector<bool> hidden;
+  for (const SkySatellite& s : chart.satellites) hidden.push_back(s.hidden);
+  return hidden;
+}
+
+}  // namespace
+
+ChartPainter::Pictures ChartPainter::Blank(QSizeF size, qreal ratio) {
+  return {BlankLayer(size, ratio), BlankLayer(size, ratio), {}};
+}
+
+void ChartPainter::Draw(Pictures& pictures, const ChartLayout& layout, const SkyChart& chart) {
+  if (chart.problem != ChartProblem::kNone) {
+    pictures = {};
+    return;
+  }
+  const ChartGeometry& g = layout.geometry;
+  PaintLayer(pictures.under, AreaOf(g), [&](QPainter& p) { PaintUnder(p, g, chart); });
+  PaintLayer(pictures.over, AreaOf(g), [&](QPainter& p) { PaintOver(p, layout, chart); });
+  pictures.hidden = HiddenOf(chart);
+}
+
+void ChartPainter::Take(Pictures pictures) {
+  pictures_ = std::move(pictures);
+  valid_ = !pictures_.under.isNull() && !pictures_.over.isNull();
+}
+
 void ChartPainter::Paint(QPainter& painter, const ChartLayout& layout, const SkyChart& chart,
                          const HorizonMask& mask, int selected, int hovered) {
   const ChartGeometry& g = layout.geometry;
@@ -1338,33 +1385,23 @@ void ChartPainter::Paint(QPainter& painter, const ChartLayout& layout, const Sky
   const QRectF area = AreaOf(g);
   const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
   const QSize pixels = (area.size() * ratio).toSize();
-  const auto layer = [&](QPixmap& picture, const auto& paint) {
-    picture = QPixmap(pixels);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(-area.topLeft());
-    paint(p);
-  };
-  // The dots and names of the hidden are drawn their own way: a stroke
-  // that hides or uncovers one changes the upper picture.
-  std::vector<bool> hidden;
-  for (const SkySatellite& s : chart.satellites) hidden.push_back(s.hidden);
-  if (!valid_ || under_.size() != pixels) {
-    layer(under_, [&](QPainter& p) { PaintUnder(p, g, chart); });
+  if (!valid_ || pictures_.under.size() != pixels || pictures_.under.devicePixelRatio() != ratio) {
+    pictures_.under = BlankLayer(area.size(), ratio);
+    PaintLayer(pictures_.under, area, [&](QPainter& p) { PaintUnder(p, g, chart); });
     valid_ = false;
   }
-  if (!valid_ || hidden != hidden_) {
-    layer(over_, [&](QPainter& p) { PaintOver(p, layout, chart); });
-    hidden_ = std::move(hidden);
+  std::vector<bool> hidden = HiddenOf(chart);
+  if (!valid_ || hidden != pictures_.hidden) {
+    pictures_.over = BlankLayer(area.size(), ratio);
+    PaintLayer(pictures_.over, area, [&](QPainter& p) { PaintOver(p, layout, chart); });
+    pictures_.hidden = std::move(hidden);
     valid_ = true;
   }
   painter.save();
-  painter.drawPixmap(area.topLeft(), under_);
+  painter.drawImage(area.topLeft(), pictures_.under);
   painter.setRenderHint(QPainter::Antialiasing);
   PaintClippedMask(painter, g, mask);
-  painter.drawPixmap(area.topLeft(), over_);
+  painter.drawImage(area.topLeft(), pictures_.over);
   PaintClippedMarks(painter, layout, chart, selected, hovered);
   painter.restore();
 }

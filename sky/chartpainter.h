@@ -131,17 +131,31 @@ void PaintChart(QPainter& painter, const ChartLayout& layout, const SkyChart& ch
 // The same, kept as pictures between paints over one layout: what lies
 // under the drawn horizon and what lies over it. A repaint while the horizon
 // is drawn, or as the mouse hovers, then draws only the horizon and the
-// marks. The pictures are made again when the size changes or after Forget.
+// marks. The pictures are made again when the size changes or after Forget,
+// or taken as drawn beforehand, on another thread.
 class ChartPainter {
  public:
+  struct Pictures {
+    QImage under, over;
+    std::vector<bool> hidden;  // each satellite's, as the upper picture shows it
+  };
+  // Blank pictures for a chart of `size` pixels at `ratio` device pixels a
+  // pixel. Made on the GUI thread: a new image takes the screen's
+  // resolution, which sets the size fonts are drawn at.
+  static Pictures Blank(QSizeF size, qreal ratio);
+  // Blank pictures of the layout's size painted with the chart as laid
+  // out, on any thread. A chart with a problem has none.
+  static void Draw(Pictures& pictures, const ChartLayout& layout, const SkyChart& chart);
+  // Pictures drawn for the layout painted next, after Forget.
+  void Take(Pictures pictures);
+
   void Paint(QPainter& painter, const ChartLayout& layout, const SkyChart& chart, const HorizonMask& mask,
              int selected = -1, int hovered = -1);
   // The layout or the chart changed.
   void Forget() { valid_ = false; }
 
  private:
-  QPixmap under_, over_;
-  std::vector<bool> hidden_;  // each satellite's, as the upper picture shows it
+  Pictures pictures_;
   bool valid_ = false;
 };
 

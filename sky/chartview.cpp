@@ -88,23 +88,32 @@ void ChartView::PlaceAhead() {
   // The job's own copy of the chart: the window may build another meanwhile.
   ahead_ = Ahead{std::async(std::launch::async,
                             [chart = *chart_, names = MeasureNames(*chart_), area = QRectF(rect()), view = view_,
-                             placings = placings_] { return placings.LayOut(chart, names, area, view); }),
+                             placings = placings_,
+                             pictures = ChartPainter::Blank(size(), devicePixelRatioF())]() mutable {
+                              Placed placed{placings.LayOut(chart, names, area, view), std::move(pictures)};
+                              ChartPainter::Draw(placed.pictures, placed.layout, chart);
+                              return placed;
+                            }),
                  rect(), view_, chart_number_};
 }
 
-std::optional<ChartLayout> ChartView::TakeAhead() const {
+std::optional<ChartView::Placed> ChartView::TakeAhead() const {
   if (!ahead_) return std::nullopt;
   Ahead ahead = std::move(*ahead_);
   ahead_.reset();
-  ChartLayout layout = ahead.layout.get();
+  Placed placed = ahead.placed.get();
   if (ahead.area != QRectF(rect()) || ahead.view != view_ || ahead.chart_number != chart_number_) return std::nullopt;
-  return layout;
+  return placed;
 }
 
 const ChartLayout& ChartView::chartLayout() const {
   if (stale_) {
-    std::optional<ChartLayout> ahead = TakeAhead();
-    layout_ = ahead ? std::move(*ahead) : placings_.LayOut(*chart_, MeasureNames(*chart_), rect(), view_);
+    if (std::optional<Placed> ahead = TakeAhead()) {
+      layout_ = std::move(ahead->layout);
+      pictures_.Take(std::move(ahead->pictures));
+    } else {
+      layout_ = placings_.LayOut(*chart_, MeasureNames(*chart_), rect(), view_);
+    }
     stale_ = false;
   }
   return layout_;

@@ -65,10 +65,15 @@ class ChartView : public QWidget {
   // what the pointer rests on found again.
   void LayOut();
   // Places the names for the present chart, size and view on another
-  // thread, for the next layout to take up if nothing has changed by then.
+  // thread, and paints the chart's pictures there, for the next layout to
+  // take up if nothing has changed by then.
   void PlaceAhead();
-  // The layout placed ahead, where it was placed for this chart, size and view.
-  std::optional<ChartLayout> TakeAhead() const;
+  struct Placed {
+    ChartLayout layout;
+    ChartPainter::Pictures pictures;
+  };
+  // What was placed ahead, where it was placed for this chart, size and view.
+  std::optional<Placed> TakeAhead() const;
 
   const SkyChart* chart_;
   HorizonMask* mask_;
@@ -80,7 +85,7 @@ class ChartView : public QWidget {
   mutable bool stale_ = true;
   unsigned chart_number_ = 0;  // counts the charts built, round again past the top
   struct Ahead {
-    std::future<ChartLayout> layout;
+    std::future<Placed> placed;
     QRectF area;
     SkyRect view;
     unsigned chart_number;
@@ -88,7 +93,7 @@ class ChartView : public QWidget {
   mutable std::optional<Ahead> ahead_;
   PlacingStore placings_;
   bool painted_ = false;
-  ChartPainter pictures_;
+  mutable ChartPainter pictures_;
   int selected_ = -1;
   int hovered_ = -1;
   // The names moved under a pointer at rest: what it rests on is found

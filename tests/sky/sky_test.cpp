@@ -30,6 +30,7 @@
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <thread>
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
 #include <cpuid.h>
 #endif
@@ -230,6 +231,7 @@ class SkyTest : public QObject {
   void aDamagedPlacingIsPlacedAnew();
   void theChartIsPaintedWhereItIsLaidOut_data();
   void theChartIsPaintedWhereItIsLaidOut();
+  void picturesDrawnAheadAreTheOnesDrawnHere();
   void aVectorChartKeepsItsNamesAsText();
   void wheelZoomKeepsThePointUnderThePointer_data();
   void wheelZoomKeepsThePointUnderThePointer();
@@ -604,6 +606,31 @@ void SkyTest::aDamagedPlacingIsPlacedAnew() {
       ReadPlacing(file.readAll(), placed.key, placed.names, placed.area);
   QVERIFY(rewritten);
   CompareLabels(*rewritten, placed.layout.labels);
+}
+
+// The chart's pictures drawn on another thread, as the window does before
+// its first paint, paint the same pixels as those drawn as it paints.
+void SkyTest::picturesDrawnAheadAreTheOnesDrawnHere() {
+  const Placed placed;
+  const HorizonMask mask;
+  ChartPainter::Pictures pictures = ChartPainter::Blank(placed.area.size(), 1);
+  std::thread([&] { ChartPainter::Draw(pictures, placed.layout, placed.chart); }).join();
+  QVERIFY(!pictures.over.isNull());
+  const auto paint = [&](ChartPainter& painter) {
+    QImage image(placed.area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    painter.Paint(p, placed.layout, placed.chart, mask);
+    return image;
+  };
+  // Taken, they are what is painted, not drawn again.
+  ChartPainter::Pictures marked = pictures;
+  marked.over.fill(Qt::red);
+  ChartPainter ahead, here, taken;
+  ahead.Take(std::move(pictures));
+  taken.Take(std::move(marked));
+  QCOMPARE(paint(ahead), paint(here));
+  QVERIFY(paint(taken) != paint(here));
 }
 
 void SkyTest::aPlaceHasOneDotAndOneName() {
