@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -172,10 +172,22 @@ ChartLayout PlacingStore::LayOut(const SkyChart& chart, const PlaceNames& names,
 
 void PlacingStore::Keep(const QString& path, const QByteArray& bytes) const {
   // Kept only to save time: a folder that cannot be written costs a placing
-  // at the next start, nothing more, and is not worth a word.
+  // at the next start, nothing more, and is not worth a word. Written whole
+  // under another name and renamed over the old, with no wait for the disk
+  // (a zoom keeps its placing on the GUI thread): a file cut short by a
+  // crash is refused when read and placed anew.
   if (!QDir().mkpath(folder_)) return;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) return;
+  QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+  file.setAutoRemove(false);
+  if (!file.open() || file.write(bytes) != bytes.size() || !file.flush()) {
+    file.remove();
+    return;
+  }
+  file.close();
+  if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+    file.remove();
+    return;
+  }
   const QFileInfoList kept =
       QDir(folder_, QStringLiteral("*.names"), QDir::Time, QDir::Files).entryInfoList();
   for (qsizetype k = kKept; k < kept.size(); ++k) QFile::remove(kept[k].filePath());

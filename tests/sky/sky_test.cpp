@@ -229,6 +229,7 @@ class SkyTest : public QObject {
   void aPlacingIsForItsOwnChart();
   void aDamagedPlacingIsPlacedAnew_data();
   void aDamagedPlacingIsPlacedAnew();
+  void onlyTheNewestPlacingsAreKept();
   void theChartIsPaintedWhereItIsLaidOut_data();
   void theChartIsPaintedWhereItIsLaidOut();
   void picturesDrawnAheadAreTheOnesDrawnHere();
@@ -631,6 +632,20 @@ void SkyTest::picturesDrawnAheadAreTheOnesDrawnHere() {
   taken.Take(std::move(marked));
   QCOMPARE(paint(ahead), paint(here));
   QVERIFY(paint(taken) != paint(here));
+}
+
+// A folder of placings does not grow without end: a new one pushes out the oldest.
+void SkyTest::onlyTheNewestPlacingsAreKept() {
+  std::vector<dishaim::Satellite> few = CrowdedCatalogue();
+  std::erase_if(few, [](const dishaim::Satellite& s) { return s.lon.count % 100000 != 0; });
+  const SkyChart chart = Chart(Site("121.5", false, "25.05", true), few, {});
+  const PlaceNames names = MeasureNames(chart);
+  QTemporaryDir folder;
+  const PlacingStore store(folder.path());
+  for (int k = 0; k < PlacingStore::kKept + 3; ++k) {
+    store.LayOut(chart, names, QRectF(0, 0, 600 + k, 400), FitArc(chart));
+  }
+  QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), PlacingStore::kKept);
 }
 
 void SkyTest::aPlaceHasOneDotAndOneName() {
