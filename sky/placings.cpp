@@ -148,11 +148,15 @@ std::optional<std::vector<PlaceLabel>> ReadPlacing(const QByteArray& bytes, std:
   return labels;
 }
 
+QString PlacingStore::File(std::uint64_t key) const {
+  return QDir(folder_).filePath(QStringLiteral("%1.names").arg(key, 16, 16, QLatin1Char('0')));
+}
+
 ChartLayout PlacingStore::LayOut(const SkyChart& chart, const PlaceNames& names, const QRectF& area,
                                  const SkyRect& view) const {
   if (folder_.isEmpty() || chart.problem != ChartProblem::kNone) return LayOutChart(chart, names, area, view);
   const std::uint64_t key = PlacingKey(chart, names, area, view);
-  const QString path = QDir(folder_).filePath(QStringLiteral("%1.names").arg(key, 16, 16, QLatin1Char('0')));
+  const QString path = File(key);
   QFile file(path);
   if (file.open(QIODevice::ReadOnly)) {
     // Read no further than the largest placing these names could have.

@@ -42,7 +42,8 @@ class PlacingStore {
 
   PlacingStore() = default;
   explicit PlacingStore(QString folder) : folder_(std::move(folder)) {}
-  const QString& folder() const { return folder_; }
+  // The file a placing is kept in under `key`.
+  QString File(std::uint64_t key) const;
 
   // LayOutChart, from the folder where the placing is kept there.
   ChartLayout LayOut(const SkyChart& chart, const PlaceNames& names, const QRectF& area,

@@ -518,10 +518,11 @@ void SkyTest::placingsComeBackAsPlaced() {
   CompareLabels(store.LayOut(placed.chart, placed.names, placed.area, placed.view).labels, placed.layout.labels);
   const QStringList files = QDir(folder.path()).entryList(QDir::Files);
   QCOMPARE(files.size(), 1);
+  QCOMPARE(folder.filePath(files.front()), store.File(placed.key));
   // A placing filed under the key is taken as it is: here, one name fewer.
   std::vector<PlaceLabel> fewer = placed.layout.labels;
   fewer.pop_back();
-  QFile file(folder.filePath(files.front()));
+  QFile file(store.File(placed.key));
   QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
   file.write(WritePlacing(placed.key, fewer));
   file.close();
@@ -594,13 +595,11 @@ void SkyTest::aDamagedPlacingIsPlacedAnew() {
   QVERIFY(!problem.isEmpty());
 
   QTemporaryDir folder;
-  const QString path =
-      folder.filePath(QStringLiteral("%1.names").arg(placed.key, 16, 16, QLatin1Char('0')));
-  QFile file(path);
+  const PlacingStore store(folder.path());
+  QFile file(store.File(placed.key));
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write(bytes);
   file.close();
-  const PlacingStore store(folder.path());
   CompareLabels(store.LayOut(placed.chart, placed.names, placed.area, placed.view).labels, placed.layout.labels);
   QVERIFY(file.open(QIODevice::ReadOnly));
   const std::optional<std::vector<PlaceLabel>> rewritten =
