@@ -1,7 +1,8 @@
 // One full repaint of the sky chart with the whole catalogue (Debian's, or
-// where it is missing a crowded stand-in), as a drag on the horizon causes:
-// the goal is under 8 ms; the placing of the names, done once per site,
-// size and view; and the chart and a selection worked out anew.
+// where it is missing a crowded stand-in), as a new site, size or view
+// causes: the goal is under 8 ms by the clock; a repaint as a drag on the
+// horizon causes; the placing of the names, done once per site, size and
+// view; and the chart and a selection worked out anew.
 //
 //   build/bench/chart_bench
 #include <benchmark/benchmark.h>
@@ -50,17 +51,32 @@ struct RoofedTaipei {
   dishaim::sky::ChartLayout layout;
 };
 
+// As the window repaints after a new site, size or view: both pictures
+// painted anew, and laid down with the horizon and the marks.
 void BM_ChartRepaint(benchmark::State& state) {
+  RoofedTaipei taipei;
+  auto& [mask, chart, image, layout] = taipei;
+  for (auto _ : state) {
+    dishaim::sky::ChartPainter pictures;
+    QPainter painter(&image);
+    pictures.Paint(painter, layout, chart, mask, 3, 5);
+  }
+  state.counters["satellites"] = static_cast<double>(chart.satellites.size());
+  state.counters["names"] = static_cast<double>(layout.labels.size());
+}
+BENCHMARK(BM_ChartRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same, painted on the GUI thread in one go, where Qt hands its larger
+// fills to its pool and waits for them.
+void BM_ChartRepaintInPlace(benchmark::State& state) {
   RoofedTaipei taipei;
   auto& [mask, chart, image, layout] = taipei;
   for (auto _ : state) {
     QPainter painter(&image);
     dishaim::sky::PaintChart(painter, layout, chart, mask, 3, 5);
   }
-  state.counters["satellites"] = static_cast<double>(chart.satellites.size());
-  state.counters["names"] = static_cast<double>(layout.labels.size());
 }
-BENCHMARK(BM_ChartRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartRepaintInPlace)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The window's repaint: the layers under and over the drawn horizon kept
 // as pictures, made on the first paint only; each repaint draws the

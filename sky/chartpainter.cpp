@@ -28,6 +28,7 @@
 #include "colours.h"
 #include "dishaim/aiming.h"
 #include "fonts.h"
+#include "paintjob.h"
 
 namespace dishaim::sky {
 
@@ -1385,18 +1386,23 @@ void ChartPainter::Paint(QPainter& painter, const ChartLayout& layout, const Sky
   const QRectF area = AreaOf(g);
   const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
   const QSize pixels = (area.size() * ratio).toSize();
+  // The two pictures, where they must be painted anew, are painted at once
+  // on the pool's threads.
+  std::optional<PaintJob<void>> under, over;
   if (!valid_ || pictures_.under.size() != pixels || pictures_.under.devicePixelRatio() != ratio) {
     pictures_.under = BlankLayer(area.size(), ratio);
-    PaintLayer(pictures_.under, area, [&](QPainter& p) { PaintUnder(p, g, chart); });
+    under.emplace([&] { PaintLayer(pictures_.under, area, [&](QPainter& p) { PaintUnder(p, g, chart); }); });
     valid_ = false;
   }
   std::vector<bool> hidden = HiddenOf(chart);
   if (!valid_ || hidden != pictures_.hidden) {
     pictures_.over = BlankLayer(area.size(), ratio);
-    PaintLayer(pictures_.over, area, [&](QPainter& p) { PaintOver(p, layout, chart); });
+    over.emplace([&] { PaintLayer(pictures_.over, area, [&](QPainter& p) { PaintOver(p, layout, chart); }); });
     pictures_.hidden = std::move(hidden);
     valid_ = true;
   }
+  if (under) under->get();
+  if (over) over->get();
   painter.save();
   painter.drawImage(area.topLeft(), pictures_.under);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -1470,10 +1476,10 @@ ChartFileError WriteChart(const QString& path, const SkyChart& chart, const Hori
       return ChartFileError::kNoMemory;
     }
     image.fill(dishaim::ui::kButtonFace);
-    {
+    PaintJob<void>([&] {
       QPainter painter(&image);
       PaintChart(painter, area, chart, mask);
-    }
+    }).get();
     QImageWriter writer(&buffer, "png");
     if (!writer.write(image)) {  // into memory: only memory can run out
       *error = QStringLiteral("not enough memory to encode the PNG");

@@ -86,14 +86,13 @@ void ChartView::LayOut() {
 
 void ChartView::PlaceAhead() {
   // The job's own copy of the chart: the window may build another meanwhile.
-  ahead_ = Ahead{std::async(std::launch::async,
-                            [chart = *chart_, names = MeasureNames(*chart_), area = QRectF(rect()), view = view_,
-                             placings = placings_,
-                             pictures = ChartPainter::Blank(size(), devicePixelRatioF())]() mutable {
-                              Placed placed{placings.LayOut(chart, names, area, view), std::move(pictures)};
-                              ChartPainter::Draw(placed.pictures, placed.layout, chart);
-                              return placed;
-                            }),
+  ahead_ = Ahead{PaintJob<Placed>([chart = *chart_, names = MeasureNames(*chart_), area = QRectF(rect()),
+                                    view = view_, placings = placings_,
+                                    pictures = ChartPainter::Blank(size(), devicePixelRatioF())]() mutable {
+                   Placed placed{placings.LayOut(chart, names, area, view), std::move(pictures)};
+                   ChartPainter::Draw(placed.pictures, placed.layout, chart);
+                   return placed;
+                 }),
                  rect(), view_, chart_number_};
 }
 

@@ -5,11 +5,11 @@
 
 #include <QPointF>
 #include <QWidget>
-#include <future>
 #include <optional>
 
 #include "chartpainter.h"
 #include "horizonmask.h"
+#include "paintjob.h"
 #include "placings.h"
 #include "skymodel.h"
 
@@ -85,7 +85,7 @@ class ChartView : public QWidget {
   mutable bool stale_ = true;
   unsigned chart_number_ = 0;  // counts the charts built, round again past the top
   struct Ahead {
-    std::future<Placed> placed;
+    PaintJob<Placed> placed;
     QRectF area;
     SkyRect view;
     unsigned chart_number;

@@ -30,7 +30,6 @@
 #include <memory>
 #include <numbers>
 #include <optional>
-#include <thread>
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
 #include <cpuid.h>
 #endif
@@ -40,6 +39,7 @@
 #include "colours.h"
 #include "fonts.h"
 #include "horizonmask.h"
+#include "paintjob.h"
 #include "placings.h"
 #include "skymodel.h"
 #include "skywindow.h"
@@ -608,13 +608,13 @@ void SkyTest::aDamagedPlacingIsPlacedAnew() {
   CompareLabels(*rewritten, placed.layout.labels);
 }
 
-// The chart's pictures drawn on another thread, as the window does before
-// its first paint, paint the same pixels as those drawn as it paints.
+// The chart's pictures drawn ahead, as the window does before its first
+// paint, paint the same pixels as those drawn as it paints.
 void SkyTest::picturesDrawnAheadAreTheOnesDrawnHere() {
   const Placed placed;
   const HorizonMask mask;
   ChartPainter::Pictures pictures = ChartPainter::Blank(placed.area.size(), 1);
-  std::thread([&] { ChartPainter::Draw(pictures, placed.layout, placed.chart); }).join();
+  PaintJob<void>([&] { ChartPainter::Draw(pictures, placed.layout, placed.chart); }).get();
   QVERIFY(!pictures.over.isNull());
   const auto paint = [&](ChartPainter& painter) {
     QImage image(placed.area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
