@@ -16,8 +16,8 @@ packages=(
   fonts-arphic-uming fonts-arphic-ukai qt6-translations-l10n
   # the About window asks X11 to keep it out of the task bar
   libxcb1-dev
-  # satellites by name: LinuxTV's DVB-S tuning tables, and satellites.xml read with pugixml
-  libpugixml-dev
+  # satellites by name: LinuxTV's DVB-S tuning tables (satellites.xml is
+  # read with the pugixml above)
   dtv-scan-tables
   # sites by name: the world's cities, with their zh_TW names
   libgweather-4-common
