@@ -132,7 +132,7 @@ void PaintChart(QPainter& painter, const ChartLayout& layout, const SkyChart& ch
 // under the drawn horizon and what lies over it. A repaint while the horizon
 // is drawn, or as the mouse hovers, then draws only the horizon and the
 // marks. The pictures are made again when the size changes or after Forget,
-// or taken as drawn beforehand, on another thread.
+// both at once on Qt's pool (see PaintJob), or taken as drawn beforehand.
 class ChartPainter {
  public:
   struct Pictures {
@@ -144,7 +144,8 @@ class ChartPainter {
   // resolution, which sets the size fonts are drawn at.
   static Pictures Blank(QSizeF size, qreal ratio);
   // Blank pictures of the layout's size painted with the chart as laid
-  // out, on any thread. A chart with a problem has none.
+  // out, on any thread; quickest in a PaintJob. A chart with a problem has
+  // none.
   static void Draw(Pictures& pictures, const ChartLayout& layout, const SkyChart& chart);
   // Pictures drawn for the layout painted next, after Forget.
   void Take(Pictures pictures);
