@@ -6,7 +6,10 @@
 // for its global pool and waits for them, unless it is painting on one of
 // that pool's own threads. On two cores the hand-overs cost more than the
 // fills: the chart painted whole took 10 ms by the clock on the GUI thread
-// and 4 ms on a pool thread, with the same pixels.
+// and 4 ms on a pool thread.
+//
+// A job is waited for from outside the pool, never from another job: with
+// every pool thread waiting, the jobs they wait for would never start.
 
 #include <QThreadPool>
 #include <future>
