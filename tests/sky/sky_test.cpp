@@ -22,14 +22,18 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 #include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <stdexcept>
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
 #include <cpuid.h>
 #endif
@@ -233,6 +237,7 @@ class SkyTest : public QObject {
   void theChartIsPaintedWhereItIsLaidOut_data();
   void theChartIsPaintedWhereItIsLaidOut();
   void picturesDrawnAheadAreTheOnesDrawnHere();
+  void aPaintJobRunsOnQtsPoolAndIsWaitedFor();
   void aVectorChartKeepsItsNamesAsText();
   void wheelZoomKeepsThePointUnderThePointer_data();
   void wheelZoomKeepsThePointUnderThePointer();
@@ -631,6 +636,29 @@ void SkyTest::picturesDrawnAheadAreTheOnesDrawnHere() {
   taken.Take(std::move(marked));
   QCOMPARE(paint(ahead), paint(here));
   QVERIFY(paint(taken) != paint(here));
+}
+
+// Painting jobs run on Qt's own pool, where its large fills run in place;
+// a job is waited for as it goes, or is assigned over, and what it threw
+// comes back to the one who waits.
+void SkyTest::aPaintJobRunsOnQtsPoolAndIsWaitedFor() {
+  QVERIFY(PaintJob<bool>([] { return QThreadPool::globalInstance()->contains(QThread::currentThread()); }).get());
+
+  std::atomic<int> done = 0;
+  const auto slow = [&] {
+    QThread::msleep(50);
+    ++done;
+  };
+  { PaintJob<void> job(slow); }
+  QCOMPARE(done.load(), 1);
+  {
+    PaintJob<void> job(slow);
+    job = PaintJob<void>([] {});
+    QCOMPARE(done.load(), 2);
+  }
+
+  PaintJob<int> failing([]() -> int { throw std::runtime_error("no memory for the picture"); });
+  QVERIFY_THROWS_EXCEPTION(std::runtime_error, failing.get());
 }
 
 // A folder of placings does not grow without end: a new one pushes out the oldest.
