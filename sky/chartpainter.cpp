@@ -1346,6 +1346,15 @@ void PaintLayer(QImage& picture, const QRectF& area, const Paint& paint) {
   paint(p);
 }
 
+void PaintUnderLayer(QImage& picture, const ChartLayout& layout, const SkyChart& chart) {
+  const ChartGeometry& g = layout.geometry;
+  PaintLayer(picture, AreaOf(g), [&](QPainter& p) { PaintUnder(p, g, chart); });
+}
+
+void PaintOverLayer(QImage& picture, const ChartLayout& layout, const SkyChart& chart) {
+  PaintLayer(picture, AreaOf(layout.geometry), [&](QPainter& p) { PaintOver(p, layout, chart); });
+}
+
 // The dots and names of the hidden are drawn their own way: a stroke that
 // hides or uncovers one changes the upper picture.
 std::vector<bool> HiddenOf(const SkyChart& chart) {
@@ -1365,9 +1374,8 @@ void ChartPainter::Draw(Pictures& pictures, const ChartLayout& layout, const Sky
     pictures = {};
     return;
   }
-  const ChartGeometry& g = layout.geometry;
-  PaintLayer(pictures.under, AreaOf(g), [&](QPainter& p) { PaintUnder(p, g, chart); });
-  PaintLayer(pictures.over, AreaOf(g), [&](QPainter& p) { PaintOver(p, layout, chart); });
+  PaintUnderLayer(pictures.under, layout, chart);
+  PaintOverLayer(pictures.over, layout, chart);
   pictures.hidden = HiddenOf(chart);
 }
 
@@ -1391,13 +1399,13 @@ void ChartPainter::Paint(QPainter& painter, const ChartLayout& layout, const Sky
   std::optional<PaintJob<void>> under, over;
   if (!valid_ || pictures_.under.size() != pixels || pictures_.under.devicePixelRatio() != ratio) {
     pictures_.under = BlankLayer(area.size(), ratio);
-    under.emplace([&] { PaintLayer(pictures_.under, area, [&](QPainter& p) { PaintUnder(p, g, chart); }); });
+    under.emplace([&] { PaintUnderLayer(pictures_.under, layout, chart); });
     valid_ = false;
   }
   std::vector<bool> hidden = HiddenOf(chart);
   if (!valid_ || hidden != pictures_.hidden) {
     pictures_.over = BlankLayer(area.size(), ratio);
-    over.emplace([&] { PaintLayer(pictures_.over, area, [&](QPainter& p) { PaintOver(p, layout, chart); }); });
+    over.emplace([&] { PaintOverLayer(pictures_.over, layout, chart); });
     pictures_.hidden = std::move(hidden);
     valid_ = true;
   }
