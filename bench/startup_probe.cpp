@@ -17,6 +17,7 @@
 #include "mainform.h"
 #endif
 #ifdef DISHAIM_PROBE_SKY_WINDOW
+#include <QFontDatabase>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <future>
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
   // runs in XDG_CACHE_HOME, as the program keeps them.
   QTemporaryDir fresh;
   QSettings settings(fresh.filePath(QStringLiteral("sky.ini")), QSettings::IniFormat);
+  // As sky/main.cpp: Qt's fonts are read while the catalogue still is.
+  QFontDatabase::families();
   dishaim::sky::SkyWindow window(&settings, loading.get());
 #else
   QLabel window(QStringLiteral("同步衛星接收方位仰角計算"));

@@ -1,6 +1,7 @@
 // dishaim-sky: the sky chart program. Shares the calculator's core; takes
 // no arguments of its own.
 #include <QApplication>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QSettings>
 #include <cstdio>
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/dishaim/icon.png")));
   dishaim::ui::UseChineseQtTexts();
 
+  // Qt reads the font database (fontconfig's files, some 9 ms) while the
+  // catalogue is still being read, instead of after it.
+  QFontDatabase::families();
   dishaim::Catalogue catalogue = loading.get();
   for (const std::string& warning : catalogue.warnings) {
     std::fprintf(stderr, "dishaim-sky: catalogue: %s\n", warning.c_str());
